@@ -1,0 +1,169 @@
+#include "app/headless.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "debugger/execution.h"
+#include "files/records.h"
+
+namespace zantrel::headless {
+
+namespace {
+
+// Messages go to stderr in headless use; there is nobody to click OK.
+class StreamFrontend : public Frontend {
+public:
+    explicit StreamFrontend(std::ostream& err) : err_(err) {}
+    void show_message(const char* title, const char* text) override { err_ << title << ": " << text << "\n"; }
+
+private:
+    std::ostream& err_;
+};
+
+std::string hex(int32_t v, int digits) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%0*X", digits, unsigned(v) & (digits == 2 ? 0xFFu : 0xFFFFu));
+    return buf;
+}
+
+void print_regs(Context& c) {
+    const Z80Registers& r = c.m.regs();
+    c.out << "AF=" << hex(r.af, 4) << " BC=" << hex(r.bc, 4) << " DE=" << hex(r.de, 4) << " HL=" << hex(r.hl, 4)
+          << " IX=" << hex(r.ix, 4) << " IY=" << hex(r.iy, 4) << " PC=" << hex(r.pc, 4) << " SP=" << hex(r.sp, 4)
+          << " AF'=" << hex(r.afp, 4) << " BC'=" << hex(r.bcp, 4) << " DE'=" << hex(r.dep, 4)
+          << " HL'=" << hex(r.hlp, 4) << " I=" << hex(r.i, 2) << " R=" << hex(r.r, 2) << " IM=" << r.im
+          << " IFF1=" << r.iff1 << " IFF2=" << r.iff2 << " HALT=" << r.halted << "\n";
+}
+
+void run_slices(Context& c, long n) {
+    Machine& m = c.m;
+    m.ws.execmode = 0;
+    m.cpu.slice_length = 100000;
+    m.cpu.budget = 100000;
+    m.cpu.int_period = 1;
+    m.cpu.int_countdown = 1;
+    for (long i = 0; i < n; ++i) {
+        if (m.ws.waitstates != 0) m.run_slice_debug();
+        else m.run_slice();
+    }
+}
+
+void load_file(Context& c, const std::string& file) {
+    const std::filesystem::path path = file;
+    LoadResult r;
+    switch (load_kind(path)) {
+        case FileKind::Sta: r = load_state(c.m, path); break;
+        case FileKind::Wks: r = load_workspace(c.m, path); break;
+        case FileKind::None: throw UsageError("load " + file + ": unknown extension (use .STA or .WKS)");
+        default: throw UsageError("load " + file + ": this kind of file is not supported here");
+    }
+    if (!r.opened) throw UsageError("load " + file + ": could not open the file");
+    c.m.lcd_redraw();
+}
+
+void save_file(Context& c, const std::string& file) {
+    const std::filesystem::path path = file;
+    std::optional<std::string> error;
+    switch (save_kind(path)) {
+        case FileKind::Sta: error = save_state(c.m, path); break;
+        case FileKind::Wks: error = save_workspace(c.m, path); break;
+        default: throw UsageError("save " + file + ": unknown extension (use .STA or .WKS)");
+    }
+    if (error) throw UsageError("save: " + *error);
+}
+
+}  // namespace
+
+long parse_count(const std::string& text, const char* what) {
+    std::string digits = text;
+    int base = 10;
+    if (!digits.empty() && digits[0] == '$') digits = digits.substr(1), base = 16;
+    else if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        digits = digits.substr(2), base = 16;
+    if (digits.empty()) throw UsageError(std::string(what) + ": missing number");
+    size_t used = 0;
+    long value = 0;
+    try {
+        value = std::stol(digits, &used, base);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != digits.size() || value < 0 || digits[0] == '-' || digits[0] == '+')
+        throw UsageError(std::string(what) + ": '" + text + "' is not a number");
+    return value;
+}
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> table = {
+        {"step", 1, "step N        N debugger steps",
+         [](Context& c, std::span<const std::string> a) {
+             const long n = parse_count(a[0], "step");
+             for (long i = 0; i < n; ++i) debug_step(c.m);
+         }},
+        {"run", 1, "run N         N run-mode slices of 100,000 T-states",
+         [](Context& c, std::span<const std::string> a) { run_slices(c, parse_count(a[0], "run")); }},
+        {"load", 1, "load FILE     read a .STA or .WKS file",
+         [](Context& c, std::span<const std::string> a) { load_file(c, a[0]); }},
+        {"save", 1, "save FILE     write a .STA or .WKS file",
+         [](Context& c, std::span<const std::string> a) { save_file(c, a[0]); }},
+        {"regs", 0, "regs          print the registers",
+         [](Context& c, std::span<const std::string>) { print_regs(c); }},
+    };
+    return table;
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::filesystem::path dir = ".";
+    size_t i = 0;
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        out << "usage: zantrel-headless [--dir DIR] COMMAND...\n";
+        for (const Command& cmd : commands()) out << "  " << cmd.usage << "\n";
+        return 0;
+    }
+    if (!args.empty() && args[0] == "--dir") {
+        if (args.size() < 2) {
+            err << "zantrel-headless: --dir needs a folder\n";
+            return 2;
+        }
+        dir = args[1];
+        i = 2;
+        if (!std::filesystem::is_directory(dir)) {
+            err << "zantrel-headless: " << dir.string() << " is not a folder\n";
+            return 2;
+        }
+    }
+    // Check the whole command line before anything runs.
+    std::vector<std::pair<const Command*, std::vector<std::string>>> plan;
+    while (i < args.size()) {
+        const Command* found = nullptr;
+        for (const Command& cmd : commands())
+            if (args[i] == cmd.name) found = &cmd;
+        if (!found) {
+            err << "zantrel-headless: unknown command '" << args[i] << "' (see --help)\n";
+            return 2;
+        }
+        if (i + 1 + size_t(found->args) > args.size()) {
+            err << "zantrel-headless: " << found->name << " is missing an argument (usage: " << found->usage << ")\n";
+            return 2;
+        }
+        plan.push_back({found, std::vector<std::string>(args.begin() + long(i) + 1,
+                                                        args.begin() + long(i) + 1 + found->args)});
+        i += 1 + size_t(found->args);
+    }
+
+    Machine m;
+    StreamFrontend frontend(err);
+    m.frontend = &frontend;
+    m.start_up(dir);
+    m.first_activation(dir);
+    Context ctx{m, dir, out, err};
+    try {
+        for (auto& [cmd, cargs] : plan) cmd->run(ctx, cargs);
+    } catch (const UsageError& e) {
+        err << "zantrel-headless: " << e.what() << "\n";
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace zantrel::headless

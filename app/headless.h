@@ -1,0 +1,44 @@
+// zantrel-headless: the same start-up as the desktop program, then commands
+// executed left to right, without any window.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/machine.h"
+
+namespace zantrel::headless {
+
+// Bad input: the message names what is wrong; the runner exits with status 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Context {
+    Machine& m;
+    std::filesystem::path dir;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+struct Command {
+    const char* name;
+    int args;                 // arguments it takes after its name
+    const char* usage;        // shown in messages and --help
+    std::function<void(Context&, std::span<const std::string>)> run;
+};
+
+// Every command, in the order --help lists them.
+const std::vector<Command>& commands();
+
+// Numbers on the command line: decimal, or hex with "$" or "0x".
+long parse_count(const std::string& text, const char* what);
+
+// Runs the program with its arguments (argv[0] excluded); returns the exit status.
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace zantrel::headless

@@ -1,0 +1,100 @@
+#include "core/machine.h"
+
+#include "core/raw_io.h"
+
+namespace zantrel {
+
+Machine::Machine()
+    : image(std::make_unique<MachineImage>()),
+      cpu(CalcBus{this}),
+      frontend(&null_frontend_),
+      rng_(std::random_device{}()) {}
+
+namespace {
+
+// Host-time throttle: `turns` empty iterations that the optimiser must keep.
+// A negative count is taken as 0.
+void delay_loop(int32_t waitstates) {
+    const int32_t turns = waitstates < 0 ? 1 : waitstates + 1;
+    volatile int32_t i = 0;
+    while (i < turns) i = int32_t(i) + 1;
+}
+
+}  // namespace
+
+void Machine::run_slice_debug() {
+    bool first = true;
+    do {
+        // A resumed run executes the instruction at the breakpoint first.
+        if (!first && ws.execmode == 1 && cpu.regs.pc == ws.breakaddr) {
+            ws.stopflag = 1;
+            return;
+        }
+        first = false;
+        cpu.step();
+        delay_loop(ws.waitstates);
+    } while (cpu.budget > 0 && ws.traphit == 0);
+    cpu.end_slice();
+}
+
+void Machine::fix_frameskip() {
+    if (ws.frameskip < 1 || ws.frameskip > 2) ws.frameskip = 2;
+    frame_countdown = ws.frameskip;
+}
+
+void Machine::start_up(const std::filesystem::path& dir) {
+    std::span<uint8_t> rom(image->rom(), kRomSize);
+    if (read_raw(dir / "TI86.ROM", rom)) {
+        image->model = 0;
+    } else if (read_raw(dir / "TI85.ROM", rom)) {
+        image->model = 1;
+    } else {
+        image->model = -1;
+        frontend->show_message("Error", "Could not open TI86.ROM or TI85.ROM");
+    }
+    detect_model();
+    if (!read_raw(dir / "DEFAULT.WKS", bytes_of(ws))) set_workspace_defaults(ws);
+    fix_frameskip();
+}
+
+void Machine::first_activation(const std::filesystem::path& dir) {
+    ws.dumpaddr = 0;
+    if (read_raw(dir / "DEFAULT.STA", {bytes_of(cpu.regs), bytes_of(*image)})) {
+        detect_model();
+    } else {
+        reset_latches();
+        reset_cpu();
+        clear_ram();
+    }
+    image->keygroup = 0xFF;
+    image->keymatrix = 0xFFFF;
+    lcd_build();
+}
+
+bool Machine::run_mode_loop() {
+    ws.execmode = 0;
+    cpu.slice_length = 100000;
+    cpu.budget = 100000;
+    cpu.int_period = 1;
+    cpu.int_countdown = 1;
+    ws.stopflag = 0;
+    while (ws.stopflag == 0) {
+        if (ws.waitstates != 0) run_slice_debug();
+        else cpu.run_slice();
+        frame_countdown -= 1;
+        if (frame_countdown <= 0 && ws.stopflag == 0 && ws.quitflag == 0) {
+            lcd_present();
+            frame_countdown = ws.frameskip;
+        }
+    }
+    return ws.quitflag == 0;
+}
+
+int Machine::find_pc_line() const {
+    int line = -1;
+    for (int i = 0; i < 17; ++i)
+        if (ws.dislines[i] == cpu.regs.pc) line = i;
+    return line;
+}
+
+}  // namespace zantrel

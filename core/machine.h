@@ -1,0 +1,152 @@
+// One emulated calculator: the workspace, the machine image, the processor,
+// the LCD and the model's memory map. Everything the Parts call global state
+// lives here, so that every test can make a fresh machine of its own.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "core/cpu.h"
+#include "core/frontend.h"
+#include "core/machine_image.h"
+#include "core/workspace.h"
+#include "devices/lcd.h"
+
+namespace zantrel {
+
+class Machine;
+
+// The calculator's side of the processor: the memory map and the ports.
+struct CalcBus {
+    Machine* m = nullptr;
+    inline uint8_t read(uint16_t a) const;
+    inline void write(uint16_t a, uint8_t v) const;
+    inline uint8_t in(uint8_t port) const;
+    inline void out(uint8_t port, uint8_t v) const;
+};
+
+using CalcCpu = Cpu<CalcBus>;
+
+// The three values that depend on the model, set by detect_model.
+struct Mapping {
+    int32_t model = 1;
+    const char* caption = "ZANTREL V1.0 (85)";
+    uint32_t ram_c000_base = 0x8000;  // Z80 address that shows RAM 0x0000
+    uint32_t lcd_base = 0x47C00;      // virtual address of LCD memory
+};
+
+inline constexpr const char* kCaption86 = "ZANTREL V1.0 (86)";
+inline constexpr const char* kCaption85 = "ZANTREL V1.0 (85)";
+
+// Page number -> virtual address of its first byte. Numbers 0-15 are ROM
+// pages and 16-23 RAM pages; a port or a loaded state can store any other
+// number, which is folded onto the ROM pages (as the ROM's address lines
+// would), so that no page ever reaches outside the image.
+inline uint32_t page_base(int32_t page) {
+    uint32_t p = uint32_t(page);
+    if (p >= 24) p &= 15;
+    return p * kPageSize;
+}
+
+class Machine {
+public:
+    Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    Workspace ws{};
+    std::unique_ptr<MachineImage> image;
+    CalcCpu cpu;
+    Mapping map;
+    Lcd lcd;
+    Frontend* frontend;
+    int32_t frame_countdown = 0;  // slices until the next LCD refresh of a run loop
+
+    MachineImage& img() { return *image; }
+    const MachineImage& img() const { return *image; }
+    Z80Registers& regs() { return cpu.regs; }
+
+    // ---- memory map
+    uint32_t translate(uint16_t a) const {
+        switch (a >> 14) {
+            case 0: return a;
+            case 1: return page_base(image->page5) + (a - 0x4000u);
+            case 2: return page_base(image->page6) + (a - 0x8000u);
+            default: return kRamBase + (a - map.ram_c000_base);
+        }
+    }
+    void trap_test(uint16_t a) {
+        if (ws.trapenabled != 0 && int32_t(a) == ws.trapaddr) ws.traphit = 1;
+    }
+    uint8_t mem_read(uint16_t a) {
+        trap_test(a);
+        return image->mem[translate(a)];
+    }
+    void mem_write(uint16_t a, uint8_t v) {
+        const uint32_t va = translate(a);
+        if (va >= kRamBase) {
+            image->mem[va] = v;
+            lcd_store(va, v);
+        }
+        trap_test(a);
+    }
+    // The debugger's write: reaches ROM as well, never touches the trap.
+    void mem_poke(uint16_t a, uint8_t v) {
+        const uint32_t va = translate(a);
+        image->mem[va] = v;
+        lcd_store(va, v);
+    }
+
+    // ---- ports
+    uint8_t port_in(uint8_t port);
+    void port_out(uint8_t port, uint8_t value);
+
+    // ---- model and reset
+    void detect_model();
+    void reset_latches();
+    void clear_ram();
+    void reset_cpu();
+    void seed_random(uint32_t seed) { rng_.seed(seed); }
+
+    // ---- slices (the debug slice honours breakpoint, trap and wait states)
+    void run_slice() { cpu.run_slice(); }
+    void run_slice_debug();
+
+    // ---- LCD
+    const uint8_t* lcd_memory() const { return image->mem + map.lcd_base; }
+    void lcd_build() { lcd.build(ws, lcd_memory()); }
+    void lcd_redraw() { lcd.redraw(lcd_memory(), ws.largescrn == 1); }
+    void lcd_present() { frontend->lcd_present(); }
+
+    // ---- start-up and the run-mode loop
+    // Reads the ROM (the message names both files when neither opens), detects
+    // the model, reads "DEFAULT.WKS" or takes the defaults, fixes frameskip.
+    void start_up(const std::filesystem::path& dir);
+    // The first activation's machine part: "DEFAULT.STA" or a reset, the key
+    // latches, and the LCD built.
+    void first_activation(const std::filesystem::path& dir);
+    // Runs slices until stopflag; presents the LCD every frameskip slices.
+    // Returns false when quitflag ended it (no view may be touched then).
+    bool run_mode_loop();
+    // The line of the disassembly view that shows PC (the last match), or -1.
+    int find_pc_line() const;
+
+    // Bring frameskip into 1..2 and reload the frame countdown.
+    void fix_frameskip();
+
+private:
+    void lcd_store(uint32_t va, uint8_t v) {
+        const uint32_t k = va - map.lcd_base;
+        if (k < uint32_t(kLcdBytes)) lcd.update(int(k), v, ws.largescrn == 1);
+    }
+    std::minstd_rand rng_;
+    Frontend null_frontend_;
+};
+
+inline uint8_t CalcBus::read(uint16_t a) const { return m->mem_read(a); }
+inline void CalcBus::write(uint16_t a, uint8_t v) const { m->mem_write(a, v); }
+inline uint8_t CalcBus::in(uint8_t port) const { return m->port_in(port); }
+inline void CalcBus::out(uint8_t port, uint8_t v) const { m->port_out(port, v); }
+
+}  // namespace zantrel

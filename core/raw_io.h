@@ -1,0 +1,36 @@
+// Whole-file reads and writes of raw records. Reads take what is there;
+// writes go to a temporary file in the same folder that replaces the target
+// only once every byte is on disk, so a failed save never damages a file.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace zantrel {
+
+// Reads up to dst.size() bytes from the start of the file. Returns the number
+// of bytes read, or nothing when the file cannot be opened.
+std::optional<size_t> read_raw(const std::filesystem::path& path, std::span<uint8_t> dst);
+
+// Reads the first parts of a file into several records in turn, as one stream.
+std::optional<size_t> read_raw(const std::filesystem::path& path,
+                               std::initializer_list<std::span<uint8_t>> parts);
+
+// Writes the parts one after another. On failure returns a description of what
+// went wrong and leaves any existing file as it was.
+std::optional<std::string> write_raw(const std::filesystem::path& path,
+                                     std::initializer_list<std::span<const uint8_t>> parts);
+
+template <class T>
+std::span<uint8_t> bytes_of(T& record) {
+    return {reinterpret_cast<uint8_t*>(&record), sizeof(T)};
+}
+template <class T>
+std::span<const uint8_t> cbytes_of(const T& record) {
+    return {reinterpret_cast<const uint8_t*>(&record), sizeof(T)};
+}
+
+}  // namespace zantrel

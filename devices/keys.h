@@ -1,0 +1,42 @@
+// Pressing and releasing calculator keys in `keymatrix` (active low), in the
+// realistic mode (several keys held) or the fast mode (one key at a time).
+#pragma once
+#include <cstdint>
+
+#include "devices/keytable.h"
+
+namespace zantrel {
+
+inline constexpr int kVkShift = 0x10;
+inline constexpr int kVkAlt = 0x12;
+inline constexpr int kVkPageUp = 0x21;
+
+inline uint16_t key_code(int vk) { return (vk >= 0 && vk < 256) ? keytable[vk] : 0; }
+
+// Press the matrix position `code` (a keytable entry).
+void press_code(int32_t& keymatrix, bool fast, uint32_t code);
+// Release it: all keys when two groups are held, the key and its group when it
+// is the only line held, otherwise only its line.
+void release_code(int32_t& keymatrix, bool fast, uint32_t code);
+
+inline void key_press(int32_t& keymatrix, bool fast, int vk) { press_code(keymatrix, fast, key_code(vk)); }
+inline void key_release(int32_t& keymatrix, bool fast, int vk) { release_code(keymatrix, fast, key_code(vk)); }
+inline void release_all_keys(int32_t& keymatrix) { keymatrix = 0xFFFF; }
+
+// The main window's Shift forms: 8 -> *, 9 -> (, 0 -> ), = -> +, 6 -> ^.
+int main_shift_form(int vk);
+// The virtual keypad's Shift forms: the same without 6.
+int keypad_shift_form(int vk);
+
+// The main window's keyboard: Alt ignored, Shift tracked, Shift forms applied.
+class PcKeyboard {
+public:
+    void key_down(int32_t& keymatrix, bool fast, int vk);
+    void key_up(int32_t& keymatrix, bool fast, int vk);
+    bool shift() const { return shift_; }
+
+private:
+    bool shift_ = false;
+};
+
+}  // namespace zantrel

@@ -1,0 +1,71 @@
+// The LCD pixel buffer: a 24-bit bottom-up picture (blue, green, red bytes) of
+// the 1024 bytes of LCD memory, at 128 x 64 or doubled to 256 x 128. It follows
+// every store into LCD memory, so showing the screen never re-renders it.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace zantrel {
+
+struct Workspace;
+
+// The 40-byte header of a 24-bit bottom-up device-independent bitmap.
+struct BitmapInfoHeader {
+    uint32_t size;
+    int32_t width;
+    int32_t height;  // positive: rows stored bottom-up
+    uint16_t planes;
+    uint16_t bit_count;
+    uint32_t compression;
+    uint32_t size_image;
+    int32_t x_pels_per_meter;
+    int32_t y_pels_per_meter;
+    uint32_t clr_used;
+    uint32_t clr_important;
+};
+static_assert(sizeof(BitmapInfoHeader) == 40);
+
+inline constexpr int kLcdBytes = 1024;
+inline constexpr int kPixelBufferSize = 98304;  // 768 x 128
+
+class Lcd {
+public:
+    Lcd();
+
+    // Store of byte `value` at LCD index k (0..1023): copy its pattern in.
+    void update(int k, uint8_t value, bool large) {
+        if (large) {
+            const uint8_t* pat = big_pattern_[value].data();
+            uint8_t* dst = pixels_.get() + big_position_[k];
+            std::copy(pat, pat + 48, dst);
+            std::copy(pat, pat + 48, dst + 768);
+        } else {
+            const uint8_t* pat = small_pattern_[value].data();
+            std::copy(pat, pat + 24, pixels_.get() + small_position_[k]);
+        }
+    }
+
+    // Re-render the whole buffer from LCD memory (1024 bytes).
+    void redraw(const uint8_t* lcd_memory, bool large);
+    // Recompute the pixel colours and the tables for the size largescrn
+    // selects, fix up largescrn/lcdrows, set the header and redraw.
+    void build(Workspace& ws, const uint8_t* lcd_memory);
+    void set_size(int width, int height);
+
+    const uint8_t* pixels() const { return pixels_.get(); }
+    uint8_t* pixels() { return pixels_.get(); }
+    const BitmapInfoHeader& header() const { return header_; }
+    int width() const { return header_.width; }
+    int height() const { return header_.height; }
+
+private:
+    std::unique_ptr<uint8_t[]> pixels_;
+    std::array<std::array<uint8_t, 24>, 256> small_pattern_{};
+    std::array<std::array<uint8_t, 48>, 256> big_pattern_{};
+    std::array<int32_t, kLcdBytes> small_position_{};
+    std::array<int32_t, kLcdBytes> big_position_{};
+    BitmapInfoHeader header_{};
+};
+
+}  // namespace zantrel

@@ -1,0 +1,1 @@
+// Placeholder so the window library is never empty.
