@@ -1,10 +1,10 @@
 #include "app/headless.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
 #include "debugger/execution.h"
-#include "files/records.h"
 
 namespace zantrel::headless {
 
@@ -48,30 +48,6 @@ void run_slices(Context& c, long n) {
     }
 }
 
-void load_file(Context& c, const std::string& file) {
-    const std::filesystem::path path = file;
-    LoadResult r;
-    switch (load_kind(path)) {
-        case FileKind::Sta: r = load_state(c.m, path); break;
-        case FileKind::Wks: r = load_workspace(c.m, path); break;
-        case FileKind::None: throw UsageError("load " + file + ": unknown extension (use .STA or .WKS)");
-        default: throw UsageError("load " + file + ": this kind of file is not supported here");
-    }
-    if (!r.opened) throw UsageError("load " + file + ": could not open the file");
-    c.m.lcd_redraw();
-}
-
-void save_file(Context& c, const std::string& file) {
-    const std::filesystem::path path = file;
-    std::optional<std::string> error;
-    switch (save_kind(path)) {
-        case FileKind::Sta: error = save_state(c.m, path); break;
-        case FileKind::Wks: error = save_workspace(c.m, path); break;
-        default: throw UsageError("save " + file + ": unknown extension (use .STA or .WKS)");
-    }
-    if (error) throw UsageError("save: " + *error);
-}
-
 }  // namespace
 
 long parse_count(const std::string& text, const char* what) {
@@ -93,8 +69,8 @@ long parse_count(const std::string& text, const char* what) {
     return value;
 }
 
-const std::vector<Command>& commands() {
-    static const std::vector<Command> table = {
+void add_core_commands(std::vector<Command>& table) {
+    table.insert(table.end(), {
         {"step", 1, "step N        N debugger steps",
          [](Context& c, std::span<const std::string> a) {
              const long n = parse_count(a[0], "step");
@@ -102,20 +78,27 @@ const std::vector<Command>& commands() {
          }},
         {"run", 1, "run N         N run-mode slices of 100,000 T-states",
          [](Context& c, std::span<const std::string> a) { run_slices(c, parse_count(a[0], "run")); }},
-        {"load", 1, "load FILE     read a .STA or .WKS file",
-         [](Context& c, std::span<const std::string> a) { load_file(c, a[0]); }},
-        {"save", 1, "save FILE     write a .STA or .WKS file",
-         [](Context& c, std::span<const std::string> a) { save_file(c, a[0]); }},
         {"regs", 0, "regs          print the registers",
          [](Context& c, std::span<const std::string>) { print_regs(c); }},
-    };
+    });
+}
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> table = [] {
+        std::vector<Command> t;
+        add_core_commands(t);
+        add_device_commands(t);
+        add_debugger_commands(t);
+        add_file_commands(t);
+        return t;
+    }();
     return table;
 }
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::filesystem::path dir = ".";
     size_t i = 0;
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
         out << "usage: zantrel-headless [--dir DIR] COMMAND...\n";
         for (const Command& cmd : commands()) out << "  " << cmd.usage << "\n";
         return 0;

@@ -32,6 +32,12 @@ struct Command {
     std::function<void(Context&, std::span<const std::string>)> run;
 };
 
+// Each subsystem adds its commands to the table.
+void add_core_commands(std::vector<Command>& table);
+void add_device_commands(std::vector<Command>& table);
+void add_debugger_commands(std::vector<Command>& table);
+void add_file_commands(std::vector<Command>& table);
+
 // Every command, in the order --help lists them.
 const std::vector<Command>& commands();
 
