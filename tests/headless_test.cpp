@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/headless.h"
+#include "temp_dir.h"
+
+namespace zantrel {
+namespace {
+
+using test::TempDir;
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result run(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = headless::run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(Headless, StepRegsSave) {
+    TempDir dir;
+    dir.write("TI86.ROM", {0x00});
+    const Result r = run({"--dir", dir.path().string(), "step", "1", "regs", "save", (dir / "out.sta").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("PC=0001 SP=F000"), std::string::npos) << r.out;
+    EXPECT_EQ(std::filesystem::file_size(dir / "out.sta"), 393332u);
+}
+
+TEST(Headless, RegsLineFormat) {
+    TempDir dir;
+    dir.write("TI86.ROM", {0x00});
+    const Result r = run({"--dir", dir.path().string(), "regs"});
+    ASSERT_EQ(r.status, 0);
+    // Every field, upper-case hex, in order.
+    const std::string expected_start = "AF=0000 BC=0000 DE=0000 HL=0000 IX=0000 IY=0000 PC=0000 SP=F000 "
+                                       "AF'=0000 BC'=0000 DE'=0000 HL'=0000 I=00 R=";
+    EXPECT_EQ(r.out.substr(0, expected_start.size()), expected_start);
+    EXPECT_NE(r.out.find(" IM=0 IFF1=0 IFF2=0 HALT=0\n"), std::string::npos);
+}
+
+TEST(Headless, StateRoundTripThroughSaveAndLoad) {
+    TempDir dir;
+    dir.write("TI86.ROM", test::ti86_rom({0x00, 0x00, 0x00}));
+    ASSERT_EQ(run({"--dir", dir.path().string(), "step", "3", "save", (dir / "a.STA").string()}).status, 0);
+    const Result r = run({"--dir", dir.path().string(), "load", (dir / "a.STA").string(), "regs"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("PC=0003"), std::string::npos);
+}
+
+TEST(Headless, BadInputExitsTwoWithAMessage) {
+    TempDir dir;
+    dir.write("TI86.ROM", {0x00});
+    const std::string d = dir.path().string();
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--dir", d, "fly"}, "unknown command 'fly'"},
+        {{"--dir", d, "step"}, "missing an argument"},
+        {{"--dir", d, "step", "12x"}, "'12x' is not a number"},
+        {{"--dir", d, "run", "-1"}, "'-1' is not a number"},
+        {{"--dir", d, "load", (dir / "missing.sta").string()}, "could not open"},
+        {{"--dir", d, "save", (dir / "x.txt").string()}, "unknown extension"},
+        {{"--dir", (dir / "nowhere").string(), "regs"}, "is not a folder"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
+TEST(Headless, FailedSaveLeavesNothingBehind) {
+    TempDir dir;
+    dir.write("TI86.ROM", {0x00});
+    std::filesystem::create_directories(dir / "busy.sta" / "inside");  // rename onto it must fail
+    const Result r = run({"--dir", dir.path().string(), "save", (dir / "busy.sta").string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("busy.sta"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "busy.sta" / "inside"));
+    size_t entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++entries;
+    EXPECT_EQ(entries, 2u);  // the ROM and the folder: no temporary file left
+}
+
+}  // namespace
+}  // namespace zantrel

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/machine.h"
+#include "temp_dir.h"
+
+namespace zantrel {
+namespace {
+
+using test::TempDir;
+
+struct RecordingFrontend : Frontend {
+    std::vector<std::string> messages;
+    int presents = 0;
+    std::function<void()> on_present;
+    void show_message(const char* title, const char* text) override {
+        messages.push_back(std::string(title) + "|" + text);
+    }
+    void lcd_present() override {
+        ++presents;
+        if (on_present) on_present();
+    }
+};
+
+TEST(StartUp, NoFilesGivesDefaultsResetAndTheMessage) {
+    TempDir dir;
+    Machine m;
+    RecordingFrontend fe;
+    m.frontend = &fe;
+    m.start_up(dir.path());
+    ASSERT_EQ(fe.messages.size(), 1u);
+    EXPECT_EQ(fe.messages[0], "Error|Could not open TI86.ROM or TI85.ROM");
+    EXPECT_EQ(m.map.model, 1);  // no ROM: TI-85 mapping
+    EXPECT_EQ(m.ws.breakaddr, -1);
+    EXPECT_EQ(m.ws.frameskip, 2);
+    EXPECT_EQ(m.frame_countdown, 2);
+    m.first_activation(dir.path());
+    EXPECT_EQ(m.regs().pc, 0);
+    EXPECT_EQ(m.regs().sp, 0xF000);
+    EXPECT_EQ(m.img().keymatrix, 0xFFFF);
+    EXPECT_EQ(m.img().keygroup, 0xFF);
+    // The LCD shows the background colour (blue byte first).
+    EXPECT_EQ(m.lcd.pixels()[0], 0x87);
+    EXPECT_EQ(m.lcd.pixels()[kPixelBufferSize - 1], 0xAF);
+}
+
+TEST(StartUp, Ti86RomIsPreferredAndModelFollowsTheBytes) {
+    TempDir dir;
+    dir.write("TI85.ROM", test::ti86_rom({0x11}));
+    {
+        Machine m;
+        m.start_up(dir.path());
+        EXPECT_EQ(m.map.model, 0);  // TI-86 bytes in a file called TI85.ROM
+        EXPECT_EQ(m.img().rom()[0], 0x11);
+    }
+    dir.write("TI86.ROM", {0x22});  // short file fills only the start
+    Machine m;
+    m.start_up(dir.path());
+    EXPECT_EQ(m.img().rom()[0], 0x22);
+    EXPECT_EQ(m.map.model, 1);
+}
+
+TEST(StartUp, WorkspaceFrameskipIsCorrected) {
+    for (int32_t skip : {0, 1, 2, 5, -3}) {
+        TempDir dir;
+        Workspace ws{};
+        ws.frameskip = skip;
+        ws.largescrn = 0;
+        dir.write_record("DEFAULT.WKS", ws);
+        Machine m;
+        m.start_up(dir.path());
+        EXPECT_EQ(m.ws.frameskip, (skip == 1 || skip == 2) ? skip : 2);
+        EXPECT_EQ(m.ws.breakaddr, 0);  // read from the file, not defaulted
+    }
+}
+
+TEST(StartUp, ShortWorkspaceLeavesTheRestZero) {
+    TempDir dir;
+    Workspace ws;
+    set_workspace_defaults(ws);
+    dir.write_record("DEFAULT.WKS", ws, 150);  // up to and including quitflag
+    Machine m;
+    m.start_up(dir.path());
+    EXPECT_EQ(m.ws.breakaddr, -1);
+    EXPECT_EQ(m.ws.bgcolor, 0);
+    EXPECT_EQ(m.ws.largescrn, 0);
+}
+
+TEST(StartUp, DefaultStateIsRestoredAndKeysReleased) {
+    TempDir dir;
+    dir.write("TI86.ROM", test::ti86_rom());
+    Machine saved;
+    saved.start_up(dir.path());
+    saved.first_activation(dir.path());
+    saved.regs().pc = 0x1234;
+    saved.img().keymatrix = 0x0000;
+    saved.img().ram()[0x3C00] = 0xFF;  // the LCD's first byte on a TI-86
+    dir.write_record("DEFAULT.STA", saved.regs());
+    std::ofstream(dir / "DEFAULT.STA", std::ios::binary | std::ios::app)
+        .write(reinterpret_cast<const char*>(&saved.img()), sizeof(MachineImage));
+    Machine m;
+    m.start_up(dir.path());
+    m.first_activation(dir.path());
+    EXPECT_EQ(m.regs().pc, 0x1234);
+    EXPECT_EQ(m.img().keymatrix, 0xFFFF);
+    EXPECT_EQ(m.map.model, 0);
+    EXPECT_EQ(m.lcd.pixels()[127 * 768], 0x57);  // built from the restored LCD memory
+}
+
+TEST(RunModeLoop, PresentsEveryFrameskipAndStopsOnFlag) {
+    TempDir dir;
+    dir.write("TI86.ROM", test::ti86_rom({0x18, 0xFE}));  // JR $
+    for (int32_t skip : {1, 2}) {
+        Machine m;
+        RecordingFrontend fe;
+        m.frontend = &fe;
+        m.start_up(dir.path());
+        m.first_activation(dir.path());
+        m.ws.frameskip = skip;
+        m.fix_frameskip();
+        int slices_at_stop = 6;
+        fe.on_present = [&] {
+            if (fe.presents * skip >= slices_at_stop) m.ws.stopflag = 1;
+        };
+        EXPECT_TRUE(m.run_mode_loop());
+        EXPECT_EQ(fe.presents, slices_at_stop / skip);
+        EXPECT_EQ(m.ws.execmode, 0);
+        EXPECT_EQ(m.cpu.slice_length, 100000);
+    }
+}
+
+TEST(RunModeLoop, QuitEndsWithoutFurtherPresents) {
+    TempDir dir;
+    Machine m;
+    RecordingFrontend fe;
+    m.frontend = &fe;
+    m.start_up(dir.path());
+    m.first_activation(dir.path());
+    fe.on_present = [&] {
+        m.ws.stopflag = 1;
+        m.ws.quitflag = 1;
+    };
+    EXPECT_FALSE(m.run_mode_loop());
+    EXPECT_EQ(fe.presents, 1);
+}
+
+TEST(RunModeLoop, FindsThePcLineLastMatchWins) {
+    Machine m;
+    for (int i = 0; i < 17; ++i) m.ws.dislines[i] = 0x100 + i;
+    m.ws.dislines[9] = 0x103;
+    m.regs().pc = 0x103;
+    EXPECT_EQ(m.find_pc_line(), 9);
+    m.regs().pc = 0x200;
+    EXPECT_EQ(m.find_pc_line(), -1);
+}
+
+}  // namespace
+}  // namespace zantrel
