@@ -60,7 +60,7 @@ void Machine::start_up(const std::filesystem::path& dir) {
 void Machine::first_activation(const std::filesystem::path& dir) {
     ws.dumpaddr = 0;
     if (read_raw(dir / "DEFAULT.STA", {bytes_of(cpu.regs), bytes_of(*image)})) {
-        detect_model();
+        state_loaded();
     } else {
         reset_latches();
         reset_cpu();

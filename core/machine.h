@@ -108,6 +108,10 @@ public:
     void clear_ram();
     void reset_cpu();
     void seed_random(uint32_t seed) { rng_.seed(seed); }
+    // After a state was read from a file: keep every register pair within 16
+    // bits (a damaged or foreign file may hold anything there), then decide
+    // the model from the loaded ROM.
+    void state_loaded();
 
     // ---- slices (the debug slice honours breakpoint, trap and wait states)
     void run_slice() { cpu.run_slice(); }

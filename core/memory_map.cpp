@@ -18,6 +18,13 @@ void Machine::detect_model() {
     image->model = map.model;
 }
 
+void Machine::state_loaded() {
+    Z80Registers& r = cpu.regs;
+    for (int32_t* pair : {&r.af, &r.bc, &r.de, &r.hl, &r.ix, &r.iy, &r.pc, &r.sp, &r.afp, &r.bcp, &r.dep, &r.hlp})
+        *pair &= 0xFFFF;
+    detect_model();
+}
+
 void Machine::reset_latches() {
     image->page5 = 0;
     image->page6 = image->model == 1 ? 16 : 0;

@@ -111,6 +111,21 @@ TEST(StartUp, DefaultStateIsRestoredAndKeysReleased) {
     EXPECT_EQ(m.lcd.pixels()[127 * 768], 0x57);  // built from the restored LCD memory
 }
 
+TEST(StartUp, RegisterPairsOfADamagedStateStayWithin16Bits) {
+    TempDir dir;
+    Z80Registers regs{};
+    regs.hl = 0x7FFFFFFF;
+    regs.pc = 0x12345;
+    regs.sp = -2;
+    dir.write_record("DEFAULT.STA", regs);
+    Machine m;
+    m.start_up(dir.path());
+    m.first_activation(dir.path());
+    EXPECT_EQ(m.regs().hl, 0xFFFF);
+    EXPECT_EQ(m.regs().pc, 0x2345);
+    EXPECT_EQ(m.regs().sp, 0xFFFE);
+}
+
 TEST(RunModeLoop, PresentsEveryFrameskipAndStopsOnFlag) {
     TempDir dir;
     dir.write("TI86.ROM", test::ti86_rom({0x18, 0xFE}));  // JR $

@@ -1,1 +1,0 @@
-// Placeholder so the window library is never empty.
