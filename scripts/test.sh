@@ -1,10 +1,44 @@
 #!/usr/bin/env bash
-# Builds ZANTREL and runs every test.
+# Builds ZANTREL and runs every test: once optimised, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the run).
+# With ZANTREL_FUZZ_SECONDS=N it also builds the libFuzzer targets with clang
+# and runs each for N seconds.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
 jobs="$(nproc)"
 
+echo "== Release build and tests"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$root/build" -j "$jobs"
 (cd "$root/build" && ctest --output-on-failure -j "$jobs")
+
+echo "== Sanitizer build and tests"
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZANTREL_SANITIZE=ON -DZANTREL_BENCH=OFF
+cmake --build "$root/build-asan" -j "$jobs"
+# The exerciser runs its first groups only here; the full run is in the release build.
+# Qt keeps some allocations until exit by design: leaks are not checked in the window tests.
+(cd "$root/build-asan" && \
+  ZANTREL_ZEX_GROUPS="${ZANTREL_ZEX_GROUPS:-8}" \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  ctest --output-on-failure -j "$jobs" -LE ui)
+(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1 \
+  ctest --output-on-failure -j "$jobs" -L ui --no-tests=ignore)
+
+if [ -n "${ZANTREL_FUZZ_SECONDS:-}" ]; then
+  echo "== Fuzzing, ${ZANTREL_FUZZ_SECONDS} s per target"
+  CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZANTREL_FUZZ=ON -DZANTREL_UI=OFF -DZANTREL_TESTS=OFF -DZANTREL_BENCH=OFF
+  cmake --build "$root/build-fuzz" -j "$jobs"
+  for target in "$root"/build-fuzz/tests/fuzz/fuzz_*; do
+    name="$(basename "$target")"
+    corpus="$root/build-fuzz/corpus/$name"
+    mkdir -p "$corpus"
+    seeds="$root/tests/fuzz/seeds/$name"
+    [ -d "$seeds" ] || seeds=""
+    echo "-- $name"
+    "$target" -max_total_time="$ZANTREL_FUZZ_SECONDS" -print_final_stats=1 "$corpus" $seeds
+  done
+fi
