@@ -1,9 +1,23 @@
+// ZANTREL: the desktop program. The machine comes first, then the windows;
+// the main window reads its start-up files from the current folder.
 #include <QApplication>
-#include <QLabel>
+#include <filesystem>
+#include <memory>
+
+#include "core/machine.h"
+#include "ui/fonts.h"
+#include "ui/maincalc.h"
 
 int main(int argc, char** argv) {
+    auto machine = std::make_unique<zantrel::Machine>();
     QApplication app(argc, argv);
-    QLabel label("ZANTREL");
-    label.show();
-    return app.exec();
+    QApplication::setApplicationName("ZANTREL");
+    QApplication::setFont(zantrel::ui::caption_font());
+    int status = 0;
+    {
+        zantrel::ui::Tmaincalc maincalc(*machine, std::filesystem::current_path());
+        maincalc.show();
+        status = app.exec();
+    }
+    return status;
 }

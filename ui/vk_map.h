@@ -1,0 +1,15 @@
+// Qt key events -> the PC virtual-key codes that keytable is indexed by.
+// Keys are named by the key cap of a US layout: Shift+8 arrives from Qt as
+// '*' but is the 8 key (0x38), so that the calculator's own Shift forms apply.
+#pragma once
+#include <Qt>
+
+class QKeyEvent;
+
+namespace zantrel::ui {
+
+// Virtual-key code of a key, or 0 when the key has none.
+int vk_from_key(int qt_key, Qt::KeyboardModifiers modifiers);
+int vk_from_event(const QKeyEvent& event);
+
+}  // namespace zantrel::ui
