@@ -1,0 +1,47 @@
+#include "debugger/dislist.h"
+
+#include "core/machine.h"
+#include "debugger/hex_text.h"
+#include "debugger/parse_numbers.h"
+
+namespace zantrel {
+
+void refresh_dislist(Machine& m, DisListing& listing) {
+    uint16_t a = uint16_t(m.ws.disaddr);
+    for (int i = 0; i < kDisLines; ++i) {
+        DisLine& line = listing[size_t(i)];
+        m.ws.dislines[i] = a;
+        const int n = disassemble(m, a, line.data());
+        if (a == m.ws.breakaddr) line[0] = '*';
+        if (i == 0) m.ws.disnext = n;
+        a = uint16_t(a + n);
+    }
+}
+
+ShownPc show_pc(Machine& m, DisListing& listing) {
+    const int line = m.find_pc_line();
+    if (line >= 0) return {line, false};
+    m.ws.disaddr = m.regs().pc;
+    refresh_dislist(m, listing);
+    return {0, true};
+}
+
+void scroll_dislist(Workspace& ws, int d) {
+    const int32_t step = (d == -1 || d >= 2) ? ws.disnext : -1;
+    ws.disaddr = (ws.disaddr + step) & 0xFFFF;
+}
+
+std::string disassemble_at_preset(const Workspace& ws) { return dollar_hex(ws.disaddr, 4); }
+
+void disassemble_at(Workspace& ws, std::string_view answer) {
+    ws.disaddr = parse_answer(answer, ws.hexentry) & 0xFFFF;
+}
+
+bool toggle_breakpoint(Workspace& ws, int line) {
+    if (line < 0 || line >= kDisLines) return false;
+    const int32_t address = ws.dislines[line];
+    ws.breakaddr = ws.breakaddr == address ? -1 : address;
+    return true;
+}
+
+}  // namespace zantrel

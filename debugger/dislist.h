@@ -1,0 +1,52 @@
+// The disassembly view: 17 lines from disaddr, the breakpoint marked with
+// "*", the selection on PC's line, scrolling, and the breakpoint double click.
+// A window keeps one DisListing as the model of its list box and shows the
+// lines these functions leave in it.
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "debugger/disassembler.h"
+
+namespace zantrel {
+
+class Machine;
+struct Workspace;
+
+inline constexpr int kDisLines = 17;
+using DisListing = std::array<DisLine, kDisLines>;
+
+inline constexpr const char* kDisassembleAtPrompt = "Enter the address to start disassembly";
+inline constexpr const char* kDislistHint = "Double click for breakpoint";
+
+// refresh_dislist: rebuilds dislines, disnext and the 17 lines from disaddr
+// (taken modulo 65536). Reads memory with mem_read, so it can set traphit.
+// The selection is the caller's and does not change.
+void refresh_dislist(Machine& m, DisListing& listing);
+
+// show_pc: the line to select for PC (the last match among dislines); when
+// PC is not shown, disaddr = PC, the listing is rebuilt and line 0 is PC's.
+struct ShownPc {
+    int line;
+    bool rebuilt;  // the caller replaces its items from the listing
+};
+ShownPc show_pc(Machine& m, DisListing& listing);
+
+// UpDown1Click with d = new position - remembered position (the control
+// wraps between -2 and 2): d = -1 or d >= 2 scrolls one instruction forward
+// (disnext bytes), anything else one byte back. The caller then refreshes.
+void scroll_dislist(Workspace& ws, int d);
+
+// Disassemble at: "$%04X" of disaddr; OK sets disaddr to the answer modulo
+// 65536 (-1 when it holds no number, so 0xFFFF). The caller then refreshes.
+std::string disassemble_at_preset(const Workspace& ws);
+void disassemble_at(Workspace& ws, std::string_view answer);
+
+// dislistDblClick on `line` (0..16; anything else does nothing): clears the
+// breakpoint when it is on that line's address, else moves it there. The
+// caller refreshes the list and selects the line again. Returns whether
+// anything changed.
+bool toggle_breakpoint(Workspace& ws, int line);
+
+}  // namespace zantrel
