@@ -36,9 +36,14 @@ int main_shift_form(int vk) {
     return vk == 0x36 ? 0x45 : keypad_shift_form(vk);  // 6 -> E, the calculator's ^
 }
 
-void PcKeyboard::key_down(int32_t& keymatrix, bool fast, int vk) {
+void PcKeyboard::key_down(int32_t& keymatrix, bool fast, int vk, bool alt_held) {
     if (vk == kVkAlt) return;
     if (vk == kVkShift) shift_ = true;
+    if (alt_held) return;
+    if (vk == kVkPageUp) {
+        release_all_keys(keymatrix);
+        return;
+    }
     if (shift_) vk = main_shift_form(vk);
     key_press(keymatrix, fast, vk);
 }

@@ -28,10 +28,13 @@ int main_shift_form(int vk);
 // The virtual keypad's Shift forms: the same without 6.
 int keypad_shift_form(int vk);
 
-// The main window's keyboard: Alt ignored, Shift tracked, Shift forms applied.
+// The main window's keyboard: Shift tracked and its forms applied, Page Up
+// releases every key, Alt presses nothing. A key that goes down while Alt is
+// held (`alt_held`, from the event's modifiers) is a window-system shortcut
+// and is ignored; key-ups always count, so no key can be left stuck.
 class PcKeyboard {
 public:
-    void key_down(int32_t& keymatrix, bool fast, int vk);
+    void key_down(int32_t& keymatrix, bool fast, int vk, bool alt_held = false);
     void key_up(int32_t& keymatrix, bool fast, int vk);
     bool shift() const { return shift_; }
 

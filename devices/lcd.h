@@ -2,6 +2,7 @@
 // the 1024 bytes of LCD memory, at 128 x 64 or doubled to 256 x 128. It follows
 // every store into LCD memory, so showing the screen never re-renders it.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
