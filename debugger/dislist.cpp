@@ -6,13 +6,17 @@
 
 namespace zantrel {
 
+int dislist_line(Machine& m, uint16_t address, DisLine& line) {
+    const int n = disassemble(m, address, line.data());
+    if (address == m.ws.breakaddr) line[0] = '*';
+    return n;
+}
+
 void refresh_dislist(Machine& m, DisListing& listing) {
     uint16_t a = uint16_t(m.ws.disaddr);
     for (int i = 0; i < kDisLines; ++i) {
-        DisLine& line = listing[size_t(i)];
         m.ws.dislines[i] = a;
-        const int n = disassemble(m, a, line.data());
-        if (a == m.ws.breakaddr) line[0] = '*';
+        const int n = dislist_line(m, a, listing[size_t(i)]);
         if (i == 0) m.ws.disnext = n;
         a = uint16_t(a + n);
     }

@@ -20,6 +20,10 @@ using DisListing = std::array<DisLine, kDisLines>;
 inline constexpr const char* kDisassembleAtPrompt = "Enter the address to start disassembly";
 inline constexpr const char* kDislistHint = "Double click for breakpoint";
 
+// One line of the view: the disassembly of `address` with "*" in its first
+// column when the breakpoint is there. Returns the instruction's length.
+int dislist_line(Machine& m, uint16_t address, DisLine& line);
+
 // refresh_dislist: rebuilds dislines, disnext and the 17 lines from disaddr
 // (taken modulo 65536). Reads memory with mem_read, so it can set traphit.
 // The selection is the caller's and does not change.

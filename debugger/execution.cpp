@@ -37,25 +37,27 @@ void debug_step(Machine& m) {
     m.run_slice();
 }
 
-RunEnd debug_run(Machine& m, Transfer& xfer, uint64_t max_passes) {
+RunEnd debug_run(Machine& m, Transfer& xfer, uint64_t max_passes, uint64_t* passes_run) {
     Workspace& ws = m.ws;
     set_slices(m, 1, 100000, 1);
     ws.stopflag = 0;
     ws.traphit = 0;
     std::optional<RunEnd> end;
-    for (uint64_t pass = 0; !end; ++pass) {
+    uint64_t passes = 0;  // slices run
+    while (!end) {
         if (ws.stopflag != 0) {
             end = RunEnd::stopped;
         } else if (ws.traphit != 0) {
             end = RunEnd::trap;
-        } else if (pass == max_passes) {
+        } else if (passes == max_passes) {
             end = RunEnd::passes;
-        } else if (pass > 0 && m.regs().pc == ws.breakaddr) {
+        } else if (passes > 0 && m.regs().pc == ws.breakaddr) {
             // The slice does not test its own first instruction.
             ws.stopflag = 1;
             end = RunEnd::breakpoint;
         } else {
             m.run_slice_debug();
+            ++passes;
             // Inside a slice only the breakpoint sets stopflag.
             const bool at_breakpoint = ws.stopflag != 0;
             const bool trapped = ws.traphit != 0;
@@ -74,6 +76,7 @@ RunEnd debug_run(Machine& m, Transfer& xfer, uint64_t max_passes) {
             else if (trapped) end = RunEnd::trap;
         }
     }
+    if (passes_run) *passes_run = passes;
     if (ws.quitflag != 0) return RunEnd::quit;
     ws.stopflag = 1;
     return *end;

@@ -50,11 +50,12 @@ const char* run_end_name(RunEnd end);
 void debug_step(Machine& m);
 
 // Run: slices of 100,000 T-states with the breakpoint and the trap, until one
-// of them or stopflag ends it, or after `max_passes` passes. After every
+// of them or stopflag ends it, or after `max_passes` passes (counted into
+// `passes_run` when given). After every
 // slice the LCD is presented every frameskip slices while no variable transfer
 // is busy, and then the transfer takes its step. Leaves stopflag at 1.
-RunEnd debug_run(Machine& m, Transfer& xfer,
-                 uint64_t max_passes = std::numeric_limits<uint64_t>::max());
+RunEnd debug_run(Machine& m, Transfer& xfer, uint64_t max_passes = std::numeric_limits<uint64_t>::max(),
+                 uint64_t* passes_run = nullptr);
 
 // Animate: one instruction per slice, with the interrupt every 1000; after
 // each the LCD is presented, `refresh_views` runs and pending events are
