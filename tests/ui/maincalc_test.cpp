@@ -1,0 +1,154 @@
+// The main window: start-up, the two faces, F11/F12, the start-up timer and
+// closing while the run-mode loop runs.
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "ui/key_sink.h"
+#include "ui/lcd_view.h"
+#include "ui/register_box.h"
+#include "ui_fixture.h"
+
+using namespace zantrel;
+using namespace zantrel::test;
+
+class MaincalcTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { init_app_font(); }
+
+    void starts_in_debug_mode_with_reset_machine() {
+        UiFixture f;
+        ui::Tmaincalc& w = f.start();
+        QCOMPARE(w.size(), QSize(706, 475));
+        QCOMPARE(w.windowTitle(), QString("ZANTREL V1.0 (86)"));
+        QVERIFY(!w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!w.runbutton->isChecked() && !w.debugbutton->isChecked());
+        QCOMPARE(f.m().regs().pc, 0);
+        QCOMPARE(f.m().regs().sp, 0xF000);
+        QCOMPARE(w.regbox("spregbox")->text(), QString("F000"));
+        QCOMPARE(f.keymatrix(), 0xFFFF);
+        QVERIFY(f.messages.isEmpty());
+        // The large LCD shows, in the default background colour (RAM is clear).
+        QVERIFY(w.scrnbig->isVisible() && !w.scrn->isVisible());
+        const QImage& pic = w.scrnbig->picture();
+        QCOMPARE(pic.pixelColor(0, 0), QColor(0xAF, 0xAF, 0x87));
+        QCOMPARE(pic.pixelColor(255, 127), QColor(0xAF, 0xAF, 0x87));
+    }
+
+    void missing_rom_is_reported() {
+        UiFixture f;
+        std::filesystem::remove(f.dir / "TI86.ROM");
+        f.start();
+        QCOMPARE(f.messages, QStringList{"Error: Could not open TI86.ROM or TI85.ROM"});
+        QCOMPARE(f.w->windowTitle(), QString("ZANTREL V1.0 (85)"));
+    }
+
+    void lcd_shows_memory_in_the_workspace_colours() {
+        UiFixture f;
+        ui::Tmaincalc& w = f.start();
+        f.m().mem_write(0xFC00, 0x80);  // top-left pixel
+        w.lcd_present();
+        const QImage& pic = w.scrnbig->picture();
+        for (QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)})
+            QCOMPARE(pic.pixelColor(p), QColor(0x0E, 0x0E, 0x57));
+        QCOMPARE(pic.pixelColor(2, 0), QColor(0xAF, 0xAF, 0x87));
+    }
+
+    // Run mode: the face while the loop runs, and the way back by F12.
+    void run_and_debug_faces() {
+        QFETCH(int, largescrn);
+        QFETCH(QSize, run_size);
+        UiFixture f;
+        ui::Tmaincalc& w = f.start();
+        f.m().ws.largescrn = largescrn;
+        w.lcd_build();
+        QSize seen;
+        bool on_top = false, panels_enabled = true, small_lcd = false;
+        int32_t execmode = -1;
+        soon([&] {
+            seen = w.size();
+            on_top = w.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            panels_enabled = w.GroupBox5->isEnabled() || w.GroupBox2->isEnabled();
+            small_lcd = w.scrn->isVisible();
+            execmode = f.m().ws.execmode;
+            QTest::keyClick(w.dummyedit, Qt::Key_F12);
+        });
+        QTest::keyClick(w.dummyedit, Qt::Key_F11);  // returns when the loop has ended
+        QCOMPARE(seen, run_size);
+        QVERIFY(on_top);
+        QVERIFY(!panels_enabled);
+        QCOMPARE(small_lcd, largescrn != 1);
+        QCOMPARE(execmode, 0);
+        QVERIFY(w.debugbutton->isChecked());
+        QCOMPARE(w.size(), QSize(706, 475));
+        QVERIFY(!w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(w.GroupBox5->isEnabled() && w.GroupBox2->isEnabled());
+        QCOMPARE(f.m().ws.stopflag, 1);
+        // The register panel shows where the calculator stopped.
+        QCOMPARE(w.regbox("pcregbox")->text(), QString::asprintf("%04X", unsigned(f.m().regs().pc)));
+        QVERIFY(f.m().regs().pc != 0);
+    }
+    void run_and_debug_faces_data() {
+        QTest::addColumn<int>("largescrn");
+        QTest::addColumn<QSize>("run_size");
+        QTest::newRow("large") << 1 << QSize(280, 155);
+        QTest::newRow("small") << 0 << QSize(152, 93);
+    }
+
+    void f11_is_ignored_while_runbutton_is_disabled() {
+        UiFixture f;
+        ui::Tmaincalc& w = f.start();
+        w.runbutton->setEnabled(false);  // as during the debugger's Run
+        soon([&] {  // should the loop start after all, end it
+            if (w.in_run_mode()) w.debugbutton->setChecked(true);
+        });
+        QTest::keyClick(w.dummyedit, Qt::Key_F11);
+        QVERIFY(!w.runbutton->isChecked());
+        QVERIFY(!w.in_run_mode());
+        QCOMPARE(w.size(), QSize(706, 475));
+    }
+
+    void start_in_run_mode_enters_it_on_the_timer() {
+        UiFixture f;
+        Workspace ws{};
+        set_workspace_defaults(ws);
+        ws.startrun = 1;
+        ws.frameskip = 5;  // corrected to 2
+        f.dir.write_record("DEFAULT.WKS", ws);
+        bool ran = false;
+        QSize seen;
+        // The timer's tick enters the loop; stop it from inside.
+        QTimer watch;
+        watch.setInterval(1);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!f.w || !f.w->in_run_mode()) return;
+            watch.stop();
+            ran = true;
+            seen = f.w->size();
+            f.w->debugbutton->setChecked(true);
+        });
+        watch.start();
+        ui::Tmaincalc& w = f.start();
+        QCOMPARE(f.m().ws.frameskip, 2);
+        QTRY_VERIFY(w.debugbutton->isChecked());
+        QVERIFY(ran);
+        QCOMPARE(seen, QSize(280, 155));
+        QCOMPARE(w.size(), QSize(706, 475));
+    }
+
+    void closing_during_run_ends_the_loop_without_touching_views() {
+        UiFixture f;
+        ui::Tmaincalc& w = f.start();
+        w.regbox("pcregbox")->setText("gone");
+        soon([&] { w.close(); });
+        w.runbutton->setChecked(true);  // returns once the loop has seen quitflag
+        QCOMPARE(f.m().ws.quitflag, 1);
+        QCOMPARE(f.m().ws.stopflag, 1);
+        QCOMPARE(w.regbox("pcregbox")->text(), QString("gone"));
+        QVERIFY(!w.isVisible());
+    }
+};
+
+QTEST_MAIN(MaincalcTest)
+#include "maincalc_test.moc"
