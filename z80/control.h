@@ -21,7 +21,7 @@ void jp_cc_nn(Cpu& c) {
 
 // JP (HL) / (IX) / (IY): E9, DD E9, FD E9. 4 / 8 / 8; reads no memory.
 template <class Cpu, int X>
-void jp_ixy(Cpu& c) { c.regs.pc = c.template xy<X>(); }
+void jp_xy(Cpu& c) { c.regs.pc = c.template xy<X>(); }
 
 // ---- JR e (18) 7+5; JR cc,e (20/28/30/38) 7+5 taken; DJNZ (10) 8+5 taken.
 // Taken: read e, PC = PC + 1 + e. Not taken: skip e without reading it.
