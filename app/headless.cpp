@@ -125,13 +125,16 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             err << "zantrel-headless: unknown command '" << args[i] << "' (see --help)\n";
             return 2;
         }
-        if (i + 1 + size_t(found->args) > args.size()) {
+        const size_t count = found->args >= 0
+                                 ? size_t(found->args)
+                                 : size_t(found->arity(std::span<const std::string>(args).subspan(i + 1)));
+        if (i + 1 + count > args.size()) {
             err << "zantrel-headless: " << found->name << " is missing an argument (usage: " << found->usage << ")\n";
             return 2;
         }
         plan.push_back({found, std::vector<std::string>(args.begin() + long(i) + 1,
-                                                        args.begin() + long(i) + 1 + found->args)});
-        i += 1 + size_t(found->args);
+                                                        args.begin() + long(i + 1 + count))});
+        i += 1 + count;
     }
 
     Machine m;

@@ -27,9 +27,12 @@ struct Context {
 
 struct Command {
     const char* name;
-    int args;                 // arguments it takes after its name
+    int args;                 // arguments it takes after its name; -1: `arity` decides
     const char* usage;        // shown in messages and --help
     std::function<void(Context&, std::span<const std::string>)> run;
+    // With args -1: how many of the words after the name the command takes,
+    // judged from those words (the whole line is checked before anything runs).
+    int (*arity)(std::span<const std::string> rest) = nullptr;
 };
 
 // Each subsystem adds its commands to the table.

@@ -29,10 +29,17 @@ std::optional<size_t> read_raw(const std::filesystem::path& path, std::span<uint
 
 std::optional<std::string> write_raw(const std::filesystem::path& path,
                                      std::initializer_list<std::span<const uint8_t>> parts) {
+    if (auto failure = write_raw_checked(path, parts)) return failure->text;
+    return std::nullopt;
+}
+
+std::optional<WriteFailure> write_raw_checked(const std::filesystem::path& path,
+                                              std::initializer_list<std::span<const uint8_t>> parts) {
     const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
     std::string tmpl = (dir / (path.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) return std::string("cannot create a file in ") + dir.string() + ": " + std::strerror(errno);
+    if (fd < 0)
+        return WriteFailure{false, std::string("cannot create a file in ") + dir.string() + ": " + std::strerror(errno)};
     std::string error;
     for (std::span<const uint8_t> part : parts) {
         size_t done = 0;
@@ -54,7 +61,7 @@ std::optional<std::string> write_raw(const std::filesystem::path& path,
     if (error.empty() && std::rename(tmpl.c_str(), path.c_str()) != 0) error = std::strerror(errno);
     if (!error.empty()) {
         ::unlink(tmpl.c_str());
-        return "could not write " + path.string() + ": " + error;
+        return WriteFailure{true, "could not write " + path.string() + ": " + error};
     }
     return std::nullopt;
 }

@@ -24,6 +24,15 @@ std::optional<size_t> read_raw(const std::filesystem::path& path,
 std::optional<std::string> write_raw(const std::filesystem::path& path,
                                      std::initializer_list<std::span<const uint8_t>> parts);
 
+// The same, telling a file that could not be opened at all (no file could be
+// created in its folder) from one that failed while being written.
+struct WriteFailure {
+    bool opened = false;
+    std::string text;
+};
+std::optional<WriteFailure> write_raw_checked(const std::filesystem::path& path,
+                                              std::initializer_list<std::span<const uint8_t>> parts);
+
 template <class T>
 std::span<uint8_t> bytes_of(T& record) {
     return {reinterpret_cast<uint8_t*>(&record), sizeof(T)};

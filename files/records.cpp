@@ -31,6 +31,13 @@ FileKind find_kind(const std::filesystem::path& path, const KindText (&order)[N]
 
 }  // namespace
 
+std::string quoted_name(const std::filesystem::path& path) {
+    std::string text = "\"";
+    text += path.filename().string();
+    text += '"';
+    return text;
+}
+
 FileKind load_kind(const std::filesystem::path& path) { return find_kind(path, kLoadOrder); }
 FileKind save_kind(const std::filesystem::path& path) { return find_kind(path, kSaveOrder); }
 
@@ -49,12 +56,12 @@ LoadResult load_workspace(Machine& m, const std::filesystem::path& path) {
     return {true, *got};
 }
 
-std::optional<std::string> save_state(const Machine& m, const std::filesystem::path& path) {
-    return write_raw(path, {cbytes_of(m.cpu.regs), cbytes_of(*m.image)});
+std::optional<WriteFailure> save_state(const Machine& m, const std::filesystem::path& path) {
+    return write_raw_checked(path, {cbytes_of(m.cpu.regs), cbytes_of(*m.image)});
 }
 
-std::optional<std::string> save_workspace(const Machine& m, const std::filesystem::path& path) {
-    return write_raw(path, {cbytes_of(m.ws)});
+std::optional<WriteFailure> save_workspace(const Machine& m, const std::filesystem::path& path) {
+    return write_raw_checked(path, {cbytes_of(m.ws)});
 }
 
 }  // namespace zantrel

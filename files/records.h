@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "core/raw_io.h"
+
 namespace zantrel {
 
 class Machine;
@@ -17,6 +19,9 @@ enum class FileKind { None, Sta, Wks, Bin, P86, S86, I86, S85 };
 FileKind load_kind(const std::filesystem::path& path);
 // Save order: .STA .BIN .WKS.
 FileKind save_kind(const std::filesystem::path& path);
+
+// The file's own name in double quotes, as messages name it.
+std::string quoted_name(const std::filesystem::path& path);
 
 inline constexpr size_t kStateFileSize = 76 + 393256;
 inline constexpr size_t kWorkspaceFileSize = 4308;
@@ -33,7 +38,7 @@ LoadResult load_workspace(Machine& m, const std::filesystem::path& path);
 
 // Writes the records whole; on failure returns what went wrong and leaves any
 // existing file untouched.
-std::optional<std::string> save_state(const Machine& m, const std::filesystem::path& path);
-std::optional<std::string> save_workspace(const Machine& m, const std::filesystem::path& path);
+std::optional<WriteFailure> save_state(const Machine& m, const std::filesystem::path& path);
+std::optional<WriteFailure> save_workspace(const Machine& m, const std::filesystem::path& path);
 
 }  // namespace zantrel

@@ -5,18 +5,41 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "files/records.h"
 
 namespace zantrel {
 
 class Machine;
+struct Workspace;
+
+// Where the create routine is planted: Z80 $D748 in the TI-86 mapping.
+inline constexpr uint32_t kCreateRoutineAddress = 0x41748;
+inline constexpr int kCreateRoutineBytes = 52;
+inline constexpr int kKeyHoldSlices = 16;
+inline constexpr int kStepWaitSlices = 100;
 
 class Transfer {
 public:
+    // The variable-load request of the Load command for a variable file of
+    // `kind`. Arms the transfer when a debug-mode run is going on (execmode 1,
+    // stopflag 0). Otherwise, or when the file is unusable, returns the text of
+    // the "Error" message to show, and the transfer is left as it was.
+    std::optional<std::string> request(const Workspace& ws, const std::filesystem::path& path, FileKind kind);
+
     // Called by the debugger's Run loop once after every slice.
     void tick(Machine& m);
     // True while keys are queued or a transfer step is pending; the Run loop
     // does not present the LCD then.
     bool busy() const { return key_queue_index != -1 || xfer_state != -1; }
+
+    // The three steps; tick calls them.
+    void queue_create_macro();
+    void inject_create_code(Machine& m);
+    void copy_var_data(Machine& m);
 
     std::array<uint8_t, 32768> xfer_buffer{};
     int32_t xfer_type = 0;
@@ -24,8 +47,13 @@ public:
     int32_t xfer_wait = 0;
     std::array<int32_t, 256> key_queue{};
     int32_t key_queue_index = -1;
-    int32_t key_timer = 16;
+    int32_t key_timer = kKeyHoldSlices;
     int32_t key_release_next = 0;
+
+private:
+    int32_t name_length() const { return int8_t(xfer_buffer[0x3C]); }
+    int32_t buffer_word(int32_t offset) const;
+    void key_step(Machine& m);
 };
 
 }  // namespace zantrel
