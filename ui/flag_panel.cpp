@@ -2,13 +2,13 @@
 
 #include <QLabel>
 
+#include "debugger/register_panel.h"
+
 namespace zantrel::ui {
 
 namespace {
 
 constexpr int kSize = 17;
-constexpr const char* kCaptions[8] = {"S", "Z", " ", "H", "", "P", "N", "C"};
-constexpr const char* kNames[8] = {"s7box", "s6box", "s5box", "s4box", "s3box", "s2box", "s1box", "s0box"};
 const char* const kLit = "background-color: yellow; border: 1px outset gray;";
 const char* const kDark = "background-color: palette(button); border: 1px outset gray;";
 
@@ -17,8 +17,8 @@ const char* const kDark = "background-color: palette(button); border: 1px outset
 FlagPanel::FlagPanel(QWidget* parent) : QWidget(parent) {
     setFixedSize(8 * kSize, kSize);
     for (int i = 0; i < 8; ++i) {
-        auto* p = new QLabel(kCaptions[i], this);
-        p->setObjectName(kNames[i]);
+        auto* p = new QLabel(kFlagPanels[size_t(i)].caption, this);
+        p->setObjectName(kFlagPanels[size_t(i)].name);
         p->setAlignment(Qt::AlignCenter);
         p->setGeometry(i * kSize, 0, kSize, kSize);
         p->setStyleSheet(kDark);
@@ -27,10 +27,9 @@ FlagPanel::FlagPanel(QWidget* parent) : QWidget(parent) {
     }
 }
 
-void FlagPanel::show_flags(uint8_t f, bool iff1) {
+void FlagPanel::show_flags(const std::array<bool, 8>& lit) {
     for (int i = 0; i < 8; ++i) {
-        const int bit = 7 - i;
-        const bool on = bit == 3 ? iff1 : ((f >> bit) & 1) != 0;
+        const bool on = lit[size_t(i)];
         QLabel* p = panels_[size_t(i)];
         if (p->property("lit").toBool() == on) continue;
         p->setProperty("lit", on);

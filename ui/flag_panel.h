@@ -4,7 +4,6 @@
 #pragma once
 #include <QWidget>
 #include <array>
-#include <cstdint>
 
 class QLabel;
 
@@ -13,8 +12,8 @@ namespace zantrel::ui {
 class FlagPanel : public QWidget {
 public:
     explicit FlagPanel(QWidget* parent);
-    // Lights the panels from F and IFF1.
-    void show_flags(uint8_t f, bool iff1);
+    // Lights panel i when lit[i] (yellow), else shows it in the button colour.
+    void show_flags(const std::array<bool, 8>& lit);
     // Panel i from the left (0 = `s7box`).
     QLabel* panel(int i) const { return panels_[size_t(i)]; }
     bool lit(int i) const;

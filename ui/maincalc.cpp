@@ -285,10 +285,16 @@ void Tmaincalc::sync_lcd_widgets() {
     scrn->setVisible(!large);
 }
 
+void Tmaincalc::paint_lcd() {
+    sync_lcd_widgets();
+    LcdView* view = m.ws.largescrn == 1 ? scrnbig : scrn;
+    if (m.lcd.width() == view->width() && m.lcd.height() == view->height()) view->take_pixels(m.lcd.pixels());
+    view->update();
+}
+
 void Tmaincalc::lcd_build() {
     m.lcd_build();
-    sync_lcd_widgets();
-    (m.ws.largescrn == 1 ? scrnbig : scrn)->update();
+    paint_lcd();
 }
 
 void Tmaincalc::lcd_present() {
@@ -307,8 +313,6 @@ void Tmaincalc::show_message(const char* title, const char* text) { ui::show_mes
 void Tmaincalc::process_events() { QCoreApplication::processEvents(); }
 
 // ---------------------------------------------------------------- dialogs
-
-void Tmaincalc::set_scroll_max() { ScrollBar1->setMaximum(m.ws.virtualaddr != 0 ? kScrollMaxVirtual : kScrollMaxZ80); }
 
 void Tmaincalc::Button1Click() {
     Workspace& ws = m.ws;

@@ -11,9 +11,12 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "core/frontend.h"
+#include "debugger/dislist.h"
 #include "devices/keys.h"
+#include "files/transfer.h"
 
 class QGroupBox;
 class QListWidget;
@@ -167,6 +170,13 @@ public:
     void focus_dummyedit();
     // The scroll bar's maximum for the workspace's addressing.
     void set_scroll_max();
+    // Enables or disables runbutton, rundebugbutton, animatebutton, stepbutton.
+    void set_run_controls(bool enabled);
+    // The answer of a dialog as the debugger reads it (one byte per character).
+    static std::string answer_text(const QString& text);
+
+    // The variable transfer that the debugger's Run drives.
+    Transfer xfer;
 
     bool in_run_mode() const { return run_face_; }
     bool first_activation_pending() const { return first_activation_; }
@@ -196,6 +206,11 @@ private:
     void set_stay_on_top(bool on);
     void sync_lcd_widgets();
     void after_run_mode();
+    void paint_lcd();
+    void show_dislist();
+    void set_memory_dialog();
+
+    DisListing listing_{};
 
     PcKeyboard keyboard_;
     bool first_activation_ = true;

@@ -8,13 +8,13 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "debugger/register_panel.h"
 #include "ui/flag_panel.h"
 #include "ui/fonts.h"
 #include "ui/key_sink.h"
 #include "ui/lcd_view.h"
 #include "ui/maincalc.h"
 #include "ui/register_box.h"
-#include "ui/register_table.h"
 #include "ui/updown.h"
 
 namespace zantrel::ui {
@@ -28,14 +28,18 @@ T* place(T* w, const char* name, int x, int y, int width, int height) {
     return w;
 }
 
-QListWidget* make_list(QWidget* parent, const char* name, int x, int y, int w, int h, int lines) {
-    auto* l = place(new QListWidget(parent), name, x, y, w, h);
+// A list box of `lines` items of `item_height` pixels, exactly as tall as they are.
+QListWidget* make_list(QWidget* parent, const char* name, int x, int y, int w, int lines, int item_height) {
+    auto* l = place(new QListWidget(parent), name, x, y, w, lines * item_height + 4);
     l->setFont(fixed_font(11));
     l->setUniformItemSizes(true);
     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     l->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (int i = 0; i < lines; ++i) l->addItem(QString());
+    for (int i = 0; i < lines; ++i) {
+        auto* item = new QListWidgetItem(l);
+        item->setSizeHint(QSize(w - 4, item_height));
+    }
     return l;
 }
 
@@ -94,17 +98,17 @@ void Tmaincalc::build_control_panel() {
 
 void Tmaincalc::build_registers() {
     GroupBox2 = place(new QGroupBox("Re&gisters", this), "GroupBox2", 548, 8, 150, 268);
-    GroupBox2->setToolTip("Use $ first for hexidecimal, press enter to store value");
+    GroupBox2->setToolTip(kRegistersHint);
     // Pairs in two columns of six, single registers in three columns of four.
     for (int k = 0; k < kRegisterCount; ++k) {
-        const RegisterField& f = kRegisterFields[k];
+        const RegBoxInfo& f = kRegBoxes[size_t(k)];
         RegisterBox* box;
         if (k < 12) {
-            box = new RegisterBox(f.caption, f.box, 26, 40, GroupBox2);
+            box = new RegisterBox(f.caption, f.name, 26, 40, GroupBox2);
             box->move(6 + (k / 6) * 72, 20 + (k % 6) * 20);
         } else {
             const int s = k - 12;
-            box = new RegisterBox(f.caption, f.box, 20, 26, GroupBox2);
+            box = new RegisterBox(f.caption, f.name, 20, 26, GroupBox2);
             box->move(6 + (s % 3) * 47, 146 + (s / 3) * 20);
         }
         box->setToolTip(GroupBox2->toolTip());
@@ -120,20 +124,20 @@ void Tmaincalc::build_registers() {
 
 void Tmaincalc::build_views() {
     GroupBox1 = place(new QGroupBox("Disassembly", this), "GroupBox1", 280, 8, 262, 268);
-    dislist = make_list(GroupBox1, "dislist", 8, 18, 228, 242, 17);
-    dislist->setToolTip("Double click for breakpoint");
+    dislist = make_list(GroupBox1, "dislist", 8, 18, 228, 17, 14);
+    dislist->setToolTip(kDislistHint);
     UpDown1 = new UpDown(-2, 2, GroupBox1);
     UpDown1->setObjectName("UpDown1");
     UpDown1->setGeometry(238, 18, 16, 242);
 
-    GroupBox3 = place(new QGroupBox("Memory dump", this), "GroupBox3", 280, 282, 418, 126);
-    memdumplist = make_list(GroupBox3, "memdumplist", 8, 18, 384, 100, 8);
-    ScrollBar1 = place(new QScrollBar(Qt::Vertical, GroupBox3), "ScrollBar1", 394, 18, 16, 100);
+    GroupBox3 = place(new QGroupBox("Memory dump", this), "GroupBox3", 280, 282, 418, 134);
+    memdumplist = make_list(GroupBox3, "memdumplist", 8, 18, 384, 8, 13);
+    ScrollBar1 = place(new QScrollBar(Qt::Vertical, GroupBox3), "ScrollBar1", 394, 18, 16, 108);
     ScrollBar1->setRange(0, kScrollMaxZ80);
     ScrollBar1->setPageStep(8);
 
-    GroupBox4 = place(new QGroupBox("Stack dump", this), "GroupBox4", 280, 414, 418, 53);
-    stackdumplist = make_list(GroupBox4, "stackdumplist", 8, 18, 402, 24, 1);
+    GroupBox4 = place(new QGroupBox("Stack dump", this), "GroupBox4", 280, 420, 418, 47);
+    stackdumplist = make_list(GroupBox4, "stackdumplist", 8, 18, 402, 1, 18);
 
     // Below the client area of both faces: never seen, but it can hold the focus.
     dummyedit = place(new KeySink(this), "dummyedit", 0, kDebugHeight + 10, 24, 20);

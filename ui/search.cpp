@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "core/machine.h"
+#include "debugger/search.h"
 #include "ui/dialog_frame.h"
 #include "ui/fonts.h"
 
@@ -26,16 +27,14 @@ T* place(T* w, const char* name, int x, int y, int width, int height) {
 
 Tsearchform::Tsearchform(QWidget* parent) : QDialog(parent) {
     setObjectName("Tsearchform");
-    make_fixed_dialog(this, 361, 297, "Search");
+    make_fixed_dialog(this, 361, 297, kSearchCaption);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setModal(false);
 
     searchforlabel = place(new QLabel("Search &for:", this), "searchforlabel", 8, 8, 200, 14);
     searchforbox = place(new QLineEdit(this), "searchforbox", 8, 24, 345, 21);
     searchforlabel->setBuddy(searchforbox);
-    searchforbox->setToolTip(
-        "Type in one value, a group of values seperated by a commas, or a string surrounded by double "
-        "quotes, remember to preceed hex values with \"$\"");
+    searchforbox->setToolTip(kSearchForHint);
     startaddrlabel = place(new QLabel("S&tart address:", this), "startaddrlabel", 8, 52, 120, 14);
     startaddrbox = place(new QLineEdit(this), "startaddrbox", 8, 68, 120, 21);
     startaddrlabel->setBuddy(startaddrbox);
@@ -53,7 +52,7 @@ Tsearchform::Tsearchform(QWidget* parent) : QDialog(parent) {
     resultsmemo->setReadOnly(true);
     resultsmemo->setFont(fixed_font(11));
     resultsmemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    resultsmemo->setPlainText("Not found");
+    resultsmemo->setPlainText(kNotFound);
     searchnowbutton = place(new QPushButton("&Search now", this), "searchnowbutton", 276, 154, 77, 25);
     closebutton = place(new QPushButton("&Close", this), "closebutton", 276, 186, 77, 25);
     searchnowbutton->setDefault(true);
