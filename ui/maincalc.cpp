@@ -78,6 +78,7 @@ Tmaincalc::Tmaincalc(Machine& machine, std::filesystem::path folder, QWidget* pa
             (this->*h)();
         });
     connect_debug_views();
+    choose_file = [this](bool save) { return default_choose_file(this, save); };
 
     FormCreate();
     create_windows();

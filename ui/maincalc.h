@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/frontend.h"
@@ -27,6 +28,7 @@ class QTimer;
 
 namespace zantrel {
 class Machine;
+struct CommandResult;
 }
 
 namespace zantrel::ui {
@@ -49,6 +51,9 @@ inline constexpr int kDebugWidth = 706, kDebugHeight = 475;
 inline constexpr int kRunLargeWidth = 280, kRunLargeHeight = 155;
 inline constexpr int kRunSmallWidth = 152, kRunSmallHeight = 93;
 inline constexpr int kScrollMaxZ80 = 8184, kScrollMaxVirtual = 24572;
+
+// The standard open or save dialog with the file kinds of Load and Save.
+QString default_choose_file(QWidget* owner, bool save);
 
 class Tmaincalc : public QWidget, public Frontend {
 public:
@@ -175,6 +180,10 @@ public:
     // The answer of a dialog as the debugger reads it (one byte per character).
     static std::string answer_text(const QString& text);
 
+    // The file dialogs of Load (save = false) and Save: the chosen path, or
+    // an empty one when cancelled. Replaceable for tests.
+    std::function<QString(bool save)> choose_file;
+
     // The variable transfer that the debugger's Run drives.
     Transfer xfer;
 
@@ -209,6 +218,7 @@ private:
     void paint_lcd();
     void show_dislist();
     void set_memory_dialog();
+    void apply_file_result(const CommandResult& r);
 
     DisListing listing_{};
 

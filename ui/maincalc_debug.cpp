@@ -210,9 +210,4 @@ void Tsearchform::searchnowbuttonClick() {
     resultsmemo->setPlainText(shown.join('\n'));
 }
 
-// ---------------------------------------------------------------- files
-
-void Tmaincalc::loadbuttonClick() { focus_dummyedit(); }
-void Tmaincalc::savebuttonClick() { focus_dummyedit(); }
-
 }  // namespace zantrel::ui
