@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "app/headless.h"
 
 #include "debugger/dislist.h"
 #include "debugger/execution.h"
 #include "debugger/views.h"
 #include "files/transfer.h"
 #include "machine_fixture.h"
+#include "temp_dir.h"
 
 namespace zantrel {
 namespace {
@@ -339,6 +344,69 @@ TEST(Execution, ResetLatchesFollowTheModelItDetects) {
     EXPECT_EQ(f.m.img().model, 1);
     EXPECT_EQ(f.m.img().page6, 16);  // the TI-85 reset value, not the TI-86 one
     EXPECT_EQ(f.m.map.lcd_base, 0x47C00u);
+}
+
+// ---- the headless commands
+
+struct Headless {
+    int status;
+    std::string out, err;
+};
+
+Headless headless_run(std::vector<std::string> args) {
+    test::TempDir dir;
+    std::vector<uint8_t> rom(0x6000);  // a TI-86 ROM as far as its signature goes
+    for (size_t at : {0x5C14, 0x5C19, 0x5C22}) std::copy_n("Asm", 3, rom.begin() + long(at));
+    dir.write("TI86.ROM", rom);
+    args.insert(args.begin(), {"--dir", dir.path().string()});
+    std::ostringstream out, err;
+    const int status = headless::run(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(HeadlessDebugger, Commands) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"poke", "0", "$3E,$41,$C3,0,0", "break", "2", "disasm", "0", "3"},
+         "  0000 3E41     LD A,$41\n* 0002 C30000   JP $0000\n  0005 00       NOP\n"},
+        {{"poke", "0", "0,0,$C3,0,0", "break", "2", "debugrun", "100", "debugrun", "100"},
+         "breakpoint $0002 reached after 1 pass\nbreakpoint $0002 reached after 1 pass\n"},
+        {{"poke", "0", "$C3,0,0", "break", "none", "debugrun", "3"}, "3 passes run, PC $0000\n"},
+        // CALL $0010 pushes onto $EFFE-$EFFF.
+        {{"poke", "0", "$CD,$10,0", "poke", "$10", "$C3,$10,0", "trap", "$EFFF", "on", "debugrun", "9"},
+         "trap $EFFF hit after 1 pass, PC $0010\n"},
+        {{"poke", "$FFFE", "$41,0,$61", "dump", "$FFF8"},
+         "FFC0 : 00 00 00 00 00 00 00 00 : ........\n"},
+        {{"poke", "$C000", "1,2,1,2,1", "search", "0", "$FFFF", "1,2,1"}, "$c000\n$c002\n"},
+        {{"poke", "$C000", "1,2", "search", "$3FFFF", "$5FFFF", "1,2", "virtual"}, "$040000\n"},
+        {{"search", "0", "$FFFF", "$123"}, "Not found\n"},
+    };
+    for (const Case& c : cases) {
+        const Headless r = headless_run(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        if (c.args.back() == "$FFF8") {  // the dump: only its first line here
+            EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), c.out);
+            EXPECT_NE(r.out.find("FFF8 : 00 00 00 00 00 00 41 00 : ......A.\n"), std::string::npos) << r.out;
+        } else {
+            EXPECT_EQ(r.out, c.out);
+        }
+    }
+}
+
+TEST(HeadlessDebugger, BadInputIsAUsageError) {
+    const std::vector<std::string> cases[] = {
+        {"disasm", "0", "ff"},     {"disasm", "0", "%-1"}, {"break", "nowhere"},
+        {"trap", "4", "maybe"},    {"debugrun", "x"},      {"poke", "0", ","},
+        {"search", "0", "9", ""},
+    };
+    for (const auto& args : cases) {
+        const Headless r = headless_run(args);
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_NE(r.err.find(args[0]), std::string::npos) << r.err;
+    }
 }
 
 }  // namespace
