@@ -117,7 +117,7 @@ void search(Context& c, std::span<const std::string> a) {
 
 void add_debugger_commands(std::vector<Command>& table) {
     table.insert(table.end(), {
-        {"disasm", 2, "disasm ADDR COUNT  COUNT lines of the disassembly view from ADDR", disasm},
+        {"disasm", 2, "disasm ADDR COUNT COUNT lines of the disassembly view from ADDR", disasm},
         {"break", 1, "break ADDR|none   set or clear the breakpoint", set_break},
         {"trap", 2, "trap ADDR on|off  the memory trap's address, armed or not", set_trap},
         {"debugrun", 1, "debugrun N        up to N passes of the debugger's Run (breakpoint and trap stop it)",

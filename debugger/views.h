@@ -1,6 +1,6 @@
 // The memory dump and the stack dump of the debugger, and memory editing.
 //
-//   memory:  "0010 : 00 01 02 41 42 00 ff 20 : ...AB.\xff "
+//   memory:  "0010 : 00 41 42 00 ff 20 61 7e : .AB.\xff a~"
 //            address upper case (4 digits, or 6 in virtual addressing),
 //            bytes lower case, then the bytes as characters with 0 as "."
 //   stack:   "FFFC : 00 01 ... : ..." from SP, the whole line upper case
