@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <ctime>
 
 #include "core/machine.h"
 #include "ui/about.h"
@@ -36,6 +37,7 @@ Frontend& inert_frontend() {
 }
 
 constexpr int kVkF11 = 0x7A;
+constexpr std::chrono::milliseconds kPaintInterval{15};
 constexpr int kVkF12 = 0x7B;
 
 }  // namespace
@@ -59,6 +61,9 @@ Tmaincalc::Tmaincalc(Machine& machine, std::filesystem::path folder, QWidget* pa
         if (on) debugbuttonClick();
     });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    paint_timer_ = new QTimer(this);
+    paint_timer_->setSingleShot(true);
+    connect(paint_timer_, &QTimer::timeout, this, [this] { paint_lcd(); });
     dummyedit->on_key_down = [this](int vk, Qt::KeyboardModifiers mods) { dummyeditKeyDown(vk, mods); };
     dummyedit->on_key_up = [this](int vk, Qt::KeyboardModifiers) { dummyeditKeyUp(vk); };
 
@@ -287,6 +292,8 @@ void Tmaincalc::sync_lcd_widgets() {
 }
 
 void Tmaincalc::paint_lcd() {
+    paint_timer_->stop();
+    last_paint_ = std::chrono::steady_clock::now();
     sync_lcd_widgets();
     LcdView* view = m.ws.largescrn == 1 ? scrnbig : scrn;
     if (m.lcd.width() == view->width() && m.lcd.height() == view->height()) view->take_pixels(m.lcd.pixels());
@@ -298,15 +305,30 @@ void Tmaincalc::lcd_build() {
     paint_lcd();
 }
 
+void Tmaincalc::paint_lcd_soon() {
+    const auto since = std::chrono::steady_clock::now() - last_paint_;
+    if (since >= kPaintInterval) {
+        paint_lcd();
+    } else if (!paint_timer_->isActive()) {
+        paint_timer_->start(std::chrono::duration_cast<std::chrono::milliseconds>(kPaintInterval - since) +
+                            std::chrono::milliseconds(1));
+    }
+}
+
+std::chrono::nanoseconds Tmaincalc::thread_cpu_time() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
 void Tmaincalc::lcd_present() {
     const auto start = std::chrono::steady_clock::now();
-    sync_lcd_widgets();
-    LcdView* view = m.ws.largescrn == 1 ? scrnbig : scrn;
-    if (m.lcd.width() == view->width() && m.lcd.height() == view->height()) view->take_pixels(m.lcd.pixels());
+    const auto cpu_start = thread_cpu_time();
     QCoreApplication::processEvents();
-    view->update();
+    paint_lcd_soon();
     present_stats.calls += 1;
     present_stats.time += std::chrono::steady_clock::now() - start;
+    present_stats.cpu += thread_cpu_time() - cpu_start;
 }
 
 void Tmaincalc::show_message(const char* title, const char* text) { ui::show_message(title, text); }

@@ -193,8 +193,10 @@ public:
     // Time spent inside lcd_present, for measuring its share of a run.
     struct PresentStats {
         int64_t calls = 0;
-        std::chrono::nanoseconds time{0};
+        std::chrono::nanoseconds time{0};  // wall-clock time
+        std::chrono::nanoseconds cpu{0};   // this thread's processor time
     };
+    static std::chrono::nanoseconds thread_cpu_time();
     PresentStats present_stats;
 
 protected:
@@ -216,11 +218,17 @@ private:
     void sync_lcd_widgets();
     void after_run_mode();
     void paint_lcd();
+    void paint_lcd_soon();
     void show_dislist();
     void set_memory_dialog();
     void apply_file_result(const CommandResult& r);
 
     DisListing listing_{};
+    // The run loops present thousands of times a second; the picture is
+    // painted at most once per screen refresh, and a frame that arrives
+    // sooner is painted by paint_timer_ when the interval is over.
+    QTimer* paint_timer_;
+    std::chrono::steady_clock::time_point last_paint_{};
 
     PcKeyboard keyboard_;
     bool first_activation_ = true;

@@ -62,7 +62,7 @@ private slots:
         QCOMPARE(w.ScrollBar1->maximum(), 24572);
         // The small LCD now shows, in the new background colour.
         QVERIFY(w.scrn->isVisible() && !w.scrnbig->isVisible());
-        QCOMPARE(w.scrn->picture().pixelColor(5, 5), QColor(0xFF, 0, 0));
+        QTRY_COMPARE(w.scrn->picture().pixelColor(5, 5), QColor(0xFF, 0, 0));
 
         // Frame skip on again stores 2; Z80 addressing sets 8184.
         soon([&] {

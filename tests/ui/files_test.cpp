@@ -41,7 +41,7 @@ private slots:
         w.loadbuttonClick();
         QCOMPARE(f.m().regs().pc, 0x1234);
         QCOMPARE(w.regbox("pcregbox")->text(), QString("1234"));
-        QCOMPARE(w.scrnbig->picture().pixelColor(0, 0), QColor(0x0E, 0x0E, 0x57));
+        QTRY_COMPARE(w.scrnbig->picture().pixelColor(0, 0), QColor(0x0E, 0x0E, 0x57));
         QVERIFY(f.messages.isEmpty());
     }
 

@@ -48,9 +48,10 @@ private slots:
         UiFixture f;
         ui::Tmaincalc& w = f.start();
         f.m().mem_write(0xFC00, 0x80);  // top-left pixel
-        w.lcd_present();
+        w.lcd_present();  // painted at most once per screen refresh: wait for it
         const QImage& pic = w.scrnbig->picture();
-        for (QPoint p : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)})
+        QTRY_COMPARE(pic.pixelColor(0, 0), QColor(0x0E, 0x0E, 0x57));
+        for (QPoint p : {QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)})
             QCOMPARE(pic.pixelColor(p), QColor(0x0E, 0x0E, 0x57));
         QCOMPARE(pic.pixelColor(2, 0), QColor(0xAF, 0xAF, 0x87));
     }
