@@ -126,6 +126,16 @@ private slots:
         QCOMPARE(f.m().ws.dislines[line], f.m().regs().pc);
     }
 
+    void closing_during_run_touches_no_view() {
+        UiFixture f;
+        ui::Tmaincalc& w = f.start();
+        w.regbox("pcregbox")->setText("gone");
+        soon([&] { w.close(); });
+        w.rundebugbuttonClick();
+        QCOMPARE(f.m().ws.quitflag, 1);
+        QCOMPARE(w.regbox("pcregbox")->text(), QString("gone"));
+    }
+
     void run_stops_at_the_breakpoint() {
         UiFixture f;
         ui::Tmaincalc& w = f.start();
