@@ -15,6 +15,18 @@
 
 namespace zantrel::test {
 
+// Callbacks of `soon` hang off this object, so that one a test left pending
+// is dropped with the test instead of firing into the next test's windows.
+inline QObject*& soon_scope() {
+    static QObject* scope = nullptr;
+    if (!scope) scope = new QObject;
+    return scope;
+}
+inline void drop_pending_soon() {
+    delete soon_scope();
+    soon_scope() = nullptr;
+}
+
 struct UiFixture {
     TempDir dir;
     std::unique_ptr<Machine> machine = std::make_unique<Machine>();
@@ -22,7 +34,10 @@ struct UiFixture {
     QStringList messages;  // "title: text" of every message box
 
     UiFixture() { dir.write("TI86.ROM", ti86_rom()); }
-    ~UiFixture() { ui::set_message_sink({}); }
+    ~UiFixture() {
+        drop_pending_soon();
+        ui::set_message_sink({});
+    }
 
     // FormCreate, then the first showing (FormActivate).
     ui::Tmaincalc& start() {
@@ -38,7 +53,7 @@ struct UiFixture {
 
 // Runs `fn` from inside the next event processing: inside a run loop's
 // lcd_present, or inside a modal dialog's exec.
-inline void soon(std::function<void()> fn) { QTimer::singleShot(0, qApp, std::move(fn)); }
+inline void soon(std::function<void()> fn) { QTimer::singleShot(0, soon_scope(), std::move(fn)); }
 
 inline void init_app_font() { QApplication::setFont(ui::caption_font()); }
 
