@@ -11,6 +11,17 @@
 #include "core/tstates.h"
 #include "core/z80_registers.h"
 
+// ZANTREL_INLINE forces a small accessor inline at every use; ZANTREL_HANDLER
+// marks an instruction handler, into which everything it calls (the bus's
+// memory map included) is inlined, so that a memory access is never a call.
+#if defined(__GNUC__)
+#define ZANTREL_INLINE [[gnu::always_inline]] inline
+#define ZANTREL_HANDLER
+#else
+#define ZANTREL_INLINE inline
+#define ZANTREL_HANDLER
+#endif
+
 namespace zantrel {
 
 template <class B>
@@ -48,31 +59,42 @@ public:
     explicit Cpu(Bus b) : bus(b) {}
 
     // ---- memory, ports and the stack (addresses wrap at 16 bits)
-    uint8_t rd(int32_t a) { return bus.read(uint16_t(a)); }
-    void wr(int32_t a, uint8_t v) { bus.write(uint16_t(a), v); }
+    ZANTREL_INLINE uint8_t rd(int32_t a) { return bus.read(uint16_t(a)); }
+    ZANTREL_INLINE void wr(int32_t a, uint8_t v) { bus.write(uint16_t(a), v); }
     uint8_t in(uint8_t port) { return bus.in(port); }
     void out(uint8_t port, uint8_t v) { bus.out(port, v); }
 
-    uint8_t fetch() {
-        const uint8_t v = rd(regs.pc);
-        regs.pc = (regs.pc + 1) & 0xFFFF;
-        return v;
+    // Registers are read into locals before any access: a store into the
+    // bus's memory may alias them, and would force them to be reloaded.
+    ZANTREL_INLINE uint8_t fetch() {
+        const int32_t pc = regs.pc;
+        regs.pc = (pc + 1) & 0xFFFF;
+        return rd(pc);
     }
-    int32_t fetch16() {
-        const int32_t lo = fetch();
-        return lo | (int32_t(fetch()) << 8);
+    ZANTREL_INLINE int32_t fetch16() {
+        const int32_t pc = regs.pc;
+        regs.pc = (pc + 2) & 0xFFFF;
+        const int32_t lo = rd(pc);
+        return lo | (int32_t(rd(pc + 1)) << 8);
     }
-    int32_t rd16(int32_t a) { const int32_t lo = rd(a); return lo | (int32_t(rd(a + 1)) << 8); }
-    void wr16(int32_t a, int32_t v) { wr(a, uint8_t(v)); wr(a + 1, uint8_t(v >> 8)); }
-    void push(int32_t v) {
-        regs.sp = (regs.sp - 2) & 0xFFFF;
-        wr(regs.sp, uint8_t(v));
-        wr(regs.sp + 1, uint8_t(v >> 8));
+    ZANTREL_INLINE int32_t rd16(int32_t a) {
+        const int32_t lo = rd(a);
+        return lo | (int32_t(rd(a + 1)) << 8);
     }
-    int32_t pop() {
-        const int32_t v = rd16(regs.sp);
-        regs.sp = (regs.sp + 2) & 0xFFFF;
-        return v;
+    ZANTREL_INLINE void wr16(int32_t a, int32_t v) {
+        wr(a, uint8_t(v));
+        wr(a + 1, uint8_t(v >> 8));
+    }
+    ZANTREL_INLINE void push(int32_t v) {
+        const int32_t sp = (regs.sp - 2) & 0xFFFF;
+        regs.sp = sp;
+        wr(sp, uint8_t(v));
+        wr(sp + 1, uint8_t(v >> 8));
+    }
+    ZANTREL_INLINE int32_t pop() {
+        const int32_t sp = regs.sp;
+        regs.sp = (sp + 2) & 0xFFFF;
+        return rd16(sp);
     }
 
     // ---- registers: 8-bit registers are bytes of their pair's slot
@@ -122,7 +144,7 @@ public:
         else return (xy<X>() + int8_t(fetch())) & 0xFFFF;
     }
 
-    void count_fetch() { regs.r = int32_t(uint32_t(regs.r) + 1); }
+    ZANTREL_INLINE void count_fetch() { regs.r = int32_t(uint32_t(regs.r) + 1); }
 
     // ---- the engine
 

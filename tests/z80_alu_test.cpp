@@ -1,7 +1,9 @@
 // 8-bit arithmetic and logic: results, flags, T-states and memory order.
 #include <bit>
 
+#include "core/flat_bus.h"
 #include "z80/daa.h"
+#include "z80/tables.h"
 #include "z80_rig.h"
 
 namespace zantrel::test {
@@ -67,6 +69,55 @@ TEST(Z80Alu, MemoryOperandsAreReadOnceAndWrittenOnce) {
          "R0100:DD R0101:34 R0102:05 R4005:7F W4005:80"},
         {"CP n", {0xFE, 0x20}, "", "R0100:FE R0101:20"},
     });
+}
+
+// Every operation on every A, operand and carry against the rules as written
+// (the handlers take H, P/V and C from a table of carry bits instead).
+TEST(Z80Alu, EightBitOperationsMatchTheRulesForAllInputs) {
+    FlatMemory mem;
+    Cpu<FlatBus> cpu{FlatBus{&mem}};
+    auto sz = [](int v) { return (v & 0x80) | (v == 0 ? 0x40 : 0); };
+    auto szp = [&](int v) { return sz(v) | (std::popcount(unsigned(v)) % 2 == 0 ? 4 : 0); };
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            for (int c = 0; c < 2; ++c) {
+                const int f_in = 0xFE | c;  // every other flag set, so none may leak through
+                const auto run = [&](auto op) {
+                    cpu.regs.af = (a << 8) | f_in;
+                    op(cpu, uint8_t(b));
+                    return cpu.regs.af;
+                };
+                const int sum = a + b, sumc = a + b + c, diff = a - b, diffc = a - b - c;
+                auto add_f = [&](int r) {
+                    return sz(r & 0xFF) | ((a ^ b ^ r) & 0x10) | ((((a ^ r) & (b ^ r)) >> 7 & 1) ? 4 : 0) | (r >> 8 & 1);
+                };
+                auto sub_f = [&](int r) {
+                    return sz(r & 0xFF) | ((a ^ b ^ r) & 0x10) | ((((a ^ b) & (a ^ r)) >> 7 & 1) ? 4 : 0) | 2 | (r < 0 ? 1 : 0);
+                };
+                ASSERT_EQ(run(z80::alu<z80::kAdd, Cpu<FlatBus>>), ((sum & 0xFF) << 8) | add_f(sum)) << a << " + " << b;
+                ASSERT_EQ(run(z80::alu<z80::kAdc, Cpu<FlatBus>>), ((sumc & 0xFF) << 8) | add_f(sumc)) << a << " +c " << b;
+                ASSERT_EQ(run(z80::alu<z80::kSub, Cpu<FlatBus>>), ((diff & 0xFF) << 8) | sub_f(diff)) << a << " - " << b;
+                ASSERT_EQ(run(z80::alu<z80::kSbc, Cpu<FlatBus>>), ((diffc & 0xFF) << 8) | sub_f(diffc)) << a << " -c " << b;
+                ASSERT_EQ(run(z80::alu<z80::kCp, Cpu<FlatBus>>), (a << 8) | sub_f(diff)) << a << " cp " << b;
+                ASSERT_EQ(run(z80::alu<z80::kAnd, Cpu<FlatBus>>), ((a & b) << 8) | szp(a & b) | 0x10);
+                ASSERT_EQ(run(z80::alu<z80::kXor, Cpu<FlatBus>>), ((a ^ b) << 8) | szp(a ^ b));
+                ASSERT_EQ(run(z80::alu<z80::kOr, Cpu<FlatBus>>), ((a | b) << 8) | szp(a | b));
+            }
+        }
+        // INC and DEC of every value, with C both ways.
+        for (int c = 0; c < 2; ++c) {
+            cpu.regs.af = 0xFE | c;
+            const uint8_t inc = z80::inc8(cpu, uint8_t(a));
+            const int v = (a + 1) & 0xFF;
+            ASSERT_EQ(inc, v);
+            ASSERT_EQ(cpu.regs.af, c | sz(v) | (v == 0x80 ? 4 : 0) | ((v & 0xF) == 0 ? 0x10 : 0)) << "INC " << a;
+            cpu.regs.af = 0xFE | c;
+            const uint8_t dec = z80::dec8(cpu, uint8_t(a));
+            const int d = (a - 1) & 0xFF;
+            ASSERT_EQ(dec, d);
+            ASSERT_EQ(cpu.regs.af, c | sz(d) | (a == 0x80 ? 4 : 0) | ((a & 0xF) == 0 ? 0x10 : 0) | 2) << "DEC " << a;
+        }
+    }
 }
 
 // DAA for every index, through the handler, against the rule as written:

@@ -10,7 +10,7 @@
 namespace zantrel::z80 {
 
 template <class Cpu>
-void prefix_cb(Cpu& c) {
+ZANTREL_HANDLER void prefix_cb(Cpu& c) {
     c.count_fetch();
     const uint8_t op = c.fetch();
     c.budget -= tstates::T1[op];
@@ -18,7 +18,7 @@ void prefix_cb(Cpu& c) {
 }
 
 template <class Cpu>
-void prefix_ed(Cpu& c) {
+ZANTREL_HANDLER void prefix_ed(Cpu& c) {
     c.count_fetch();
     const uint8_t op = c.fetch();
     c.budget -= tstates::T4[op];
@@ -26,7 +26,7 @@ void prefix_ed(Cpu& c) {
 }
 
 template <class Cpu, int X>
-void prefix_xy(Cpu& c) {
+ZANTREL_HANDLER void prefix_xy(Cpu& c) {
     c.count_fetch();
     const uint8_t op = c.fetch();
     c.budget -= tstates::T3[op];
@@ -35,7 +35,7 @@ void prefix_xy(Cpu& c) {
 }
 
 template <class Cpu, int X>
-void prefix_xycb(Cpu& c) {
+ZANTREL_HANDLER void prefix_xycb(Cpu& c) {
     const uint8_t op = c.rd(c.regs.pc + 1);
     c.budget -= tstates::T2[op];
     if constexpr (X == kIX) HandlerTables<Cpu>::ddcb[op](c);
@@ -46,15 +46,15 @@ void prefix_xycb(Cpu& c) {
 // A DD/FD slot without an index form: the prefix was a no-op, and the byte
 // after it is fetched again as the first byte of an instruction of its own.
 template <class Cpu>
-void xy_fallback(Cpu& c) { c.regs.pc = (c.regs.pc - 1) & 0xFFFF; }
+ZANTREL_HANDLER void xy_fallback(Cpu& c) { c.regs.pc = (c.regs.pc - 1) & 0xFFFF; }
 
 // An undefined DD CB d op / FD CB d op slot: step over d; nothing else.
 template <class Cpu>
-void xycb_nop(Cpu& c) { c.regs.pc = (c.regs.pc + 1) & 0xFFFF; }
+ZANTREL_HANDLER void xycb_nop(Cpu& c) { c.regs.pc = (c.regs.pc + 1) & 0xFFFF; }
 
 // ED FE: hands the processor state to a hook that does nothing, so it acts
 // like every other undefined ED slot.
 template <class Cpu>
-void ed_hook(Cpu&) {}
+ZANTREL_HANDLER void ed_hook(Cpu&) {}
 
 }  // namespace zantrel::z80
