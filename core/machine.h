@@ -68,28 +68,26 @@ public:
     Z80Registers& regs() { return cpu.regs; }
 
     // ---- memory map
-    uint32_t translate(uint16_t a) const {
-        switch (a >> 14) {
-            case 0: return a;
-            case 1: return page_base(image->page5) + (a - 0x4000u);
-            case 2: return page_base(image->page6) + (a - 0x8000u);
-            default: return kRamBase + (a - map.ram_c000_base);
-        }
+    [[gnu::always_inline]] uint32_t translate(uint16_t a) const {
+        const uint32_t bank = a >> 14;
+        if (bank == 0) return a;
+        if (bank == 3) return kRamBase + (a - map.ram_c000_base);
+        return page_base(bank == 1 ? image->page5 : image->page6) + (a & 0x3FFFu);
     }
-    void trap_test(uint16_t a) {
+    [[gnu::always_inline]] void trap_test(uint16_t a) {
         if (ws.trapenabled != 0 && int32_t(a) == ws.trapaddr) ws.traphit = 1;
     }
-    uint8_t mem_read(uint16_t a) {
+    [[gnu::always_inline]] uint8_t mem_read(uint16_t a) {
         trap_test(a);
         return image->mem[translate(a)];
     }
-    void mem_write(uint16_t a, uint8_t v) {
+    [[gnu::always_inline]] void mem_write(uint16_t a, uint8_t v) {
+        trap_test(a);
         const uint32_t va = translate(a);
         if (va >= kRamBase) {
             image->mem[va] = v;
             lcd_store(va, v);
         }
-        trap_test(a);
     }
     // The debugger's write: reaches ROM as well, never touches the trap.
     void mem_poke(uint16_t a, uint8_t v) {
@@ -142,14 +140,16 @@ public:
 private:
     void lcd_store(uint32_t va, uint8_t v) {
         const uint32_t k = va - map.lcd_base;
-        if (k < uint32_t(kLcdBytes)) lcd.update(int(k), v, ws.largescrn == 1);
+        if (k < uint32_t(kLcdBytes)) [[unlikely]] lcd_update(int(k), v);
     }
+    // Out of line, so that a store that misses the LCD stays a few instructions.
+    [[gnu::noinline]] void lcd_update(int k, uint8_t v) { lcd.update(k, v, ws.largescrn == 1); }
     std::minstd_rand rng_;
     Frontend null_frontend_;
 };
 
-inline uint8_t CalcBus::read(uint16_t a) const { return m->mem_read(a); }
-inline void CalcBus::write(uint16_t a, uint8_t v) const { m->mem_write(a, v); }
+[[gnu::always_inline]] inline uint8_t CalcBus::read(uint16_t a) const { return m->mem_read(a); }
+[[gnu::always_inline]] inline void CalcBus::write(uint16_t a, uint8_t v) const { m->mem_write(a, v); }
 inline uint8_t CalcBus::in(uint8_t port) const { return m->port_in(port); }
 inline void CalcBus::out(uint8_t port, uint8_t v) const { m->port_out(port, v); }
 
