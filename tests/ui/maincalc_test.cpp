@@ -101,7 +101,7 @@ private slots:
         UiFixture f;
         ui::Tmaincalc& w = f.start();
         w.runbutton->setEnabled(false);  // as during the debugger's Run
-        soon([&] {  // should the loop start after all, end it
+        QTimer::singleShot(0, &w, [&] {  // should the loop start after all, end it
             if (w.in_run_mode()) w.debugbutton->setChecked(true);
         });
         QTest::keyClick(w.dummyedit, Qt::Key_F11);
