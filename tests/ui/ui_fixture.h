@@ -52,8 +52,8 @@ struct UiFixture {
 };
 
 // Runs `fn` from inside the next event processing: inside a run loop's
-// lcd_present, or inside a modal dialog's exec. The test must make sure that
-// it runs before the objects it refers to are gone.
+// lcd_present, or inside a modal dialog's exec. One still pending when the
+// fixture goes is dropped with it.
 inline void soon(std::function<void()> fn) { QTimer::singleShot(0, soon_scope(), std::move(fn)); }
 
 inline void init_app_font() { QApplication::setFont(ui::caption_font()); }
