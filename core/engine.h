@@ -11,15 +11,12 @@
 #include "core/tstates.h"
 #include "core/z80_registers.h"
 
-// ZANTREL_INLINE forces a small accessor inline at every use; ZANTREL_HANDLER
-// marks an instruction handler, into which everything it calls (the bus's
-// memory map included) is inlined, so that a memory access is never a call.
+// Forces a small accessor inline at every use (memory access in particular
+// must never be a call).
 #if defined(__GNUC__)
 #define ZANTREL_INLINE [[gnu::always_inline]] inline
-#define ZANTREL_HANDLER
 #else
 #define ZANTREL_INLINE inline
-#define ZANTREL_HANDLER
 #endif
 
 namespace zantrel {
@@ -152,8 +149,7 @@ public:
     void step() {
         count_fetch();
         const uint8_t op = fetch();
-        budget -= tstates::T0[op];
-        HandlerTables<Cpu>::main[op](*this);
+        HandlerTables<Cpu>::main[op](*this);  // the slot charges T0[op] first
     }
 
     // One slice: instructions until the budget is spent, then the interrupt.
@@ -194,8 +190,7 @@ public:
             regs.pc = rd16(vector) & 0xFFFF;
         } else {
             const uint8_t op = (regs.im == 1) ? 0xFF : uint8_t(value);
-            budget -= tstates::T0[op];
-            HandlerTables<Cpu>::main[op](*this);
+            HandlerTables<Cpu>::main[op](*this);  // charges T0[op]
         }
     }
 

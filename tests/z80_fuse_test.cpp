@@ -185,19 +185,20 @@ Deviations deviations(const std::array<uint8_t, 0x10000>& ram, uint16_t pc, int 
     if (push_like || b0 == 0xE3) d.order = true;
     if (b0 == 0xCB && b1 >= 0x40 && b1 < 0x80) d.fmask &= uint8_t(~0x04);
     if (b0 == 0xED) {
-        if (Tables::ed[b1] == z80::nop<FuseCpu> || Tables::ed[b1] == z80::ed_hook<FuseCpu>) d.tstates = true;
+        if (Tables::ed[b1] == z80::slot<FuseCpu, 0, z80::nop<FuseCpu>> ||
+            Tables::ed[b1] == z80::slot<FuseCpu, 0, z80::ed_hook<FuseCpu>>) d.tstates = true;
         if ((b1 & 0xE6) == 0xA2) d.fmask = 0x40;  // INI IND OUTI OUTD and repeats: Z only
         if ((b1 & 0xCF) == 0x4D) d.iff1 = true;
     }
     if (b0 == 0xDD || b0 == 0xFD) {
         const auto& table = b0 == 0xDD ? Tables::dd : Tables::fd;
-        if (table[b1] == z80::xy_fallback<FuseCpu>) {
+        if (table[b1] == z80::slot<FuseCpu, 0, z80::xy_fallback<FuseCpu>>) {
             d.tstates = d.r = d.accesses = true;
             // A run of several instructions counted in T-states goes further here.
             if (tstates > 1) d.skip = true;
         } else if (b1 == 0xCB) {
             const auto& cb = b0 == 0xDD ? Tables::ddcb : Tables::fdcb;
-            if (cb[b3] == z80::xycb_nop<FuseCpu>) d.skip = true;
+            if (cb[b3] == z80::slot<FuseCpu, 0, z80::xycb_nop<FuseCpu>>) d.skip = true;
             if (b3 >= 0x40 && b3 < 0x80) d.fmask &= uint8_t(~0x04);
             d.order = true;
         } else {

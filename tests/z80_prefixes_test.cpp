@@ -9,6 +9,10 @@ namespace zantrel::test {
 namespace {
 
 using Tables = HandlerTables<RigCpu>;
+// The slots of the undefined combinations: their handlers behind a charge of 0.
+constexpr RigCpu::Handler kFallback = z80::slot<RigCpu, 0, z80::xy_fallback<RigCpu>>;
+constexpr RigCpu::Handler kXycbNop = z80::slot<RigCpu, 0, z80::xycb_nop<RigCpu>>;
+constexpr RigCpu::Handler kEdNop = z80::slot<RigCpu, 0, z80::nop<RigCpu>>;
 
 // Slot lists as ranges, inclusive.
 std::set<int> slots(std::initializer_list<std::pair<int, int>> ranges) {
@@ -34,20 +38,20 @@ TEST(Z80Prefixes, DefinedSlotsOfEachTable) {
                                     {0xBC, 0xBE}, {0xCB, 0xCB}, {0xE1, 0xE1}, {0xE3, 0xE3}, {0xE5, 0xE5},
                                     {0xE9, 0xE9}, {0xF9, 0xF9}});
     EXPECT_EQ(xy.size(), 86u);
-    EXPECT_EQ(slots_other_than(Tables::dd, z80::xy_fallback<RigCpu>), xy);
-    EXPECT_EQ(slots_other_than(Tables::fd, z80::xy_fallback<RigCpu>), xy);
+    EXPECT_EQ(slots_other_than(Tables::dd, kFallback), xy);
+    EXPECT_EQ(slots_other_than(Tables::fd, kFallback), xy);
 
     std::set<int> xycb = slots({{0x40, 0x7F}});
     for (int op = 0x06; op < 0x100; op += 8)
         if (op < 0x40 || op >= 0x80) xycb.insert(op);
     EXPECT_EQ(xycb.size(), 88u);
-    EXPECT_EQ(slots_other_than(Tables::ddcb, z80::xycb_nop<RigCpu>), xycb);
-    EXPECT_EQ(slots_other_than(Tables::fdcb, z80::xycb_nop<RigCpu>), xycb);
+    EXPECT_EQ(slots_other_than(Tables::ddcb, kXycbNop), xycb);
+    EXPECT_EQ(slots_other_than(Tables::fdcb, kXycbNop), xycb);
 
     const std::set<int> ed = slots({{0x40, 0x76}, {0x78, 0x7E}, {0xA0, 0xA3}, {0xA8, 0xAB}, {0xB0, 0xB3},
                                     {0xB8, 0xBB}, {0xFE, 0xFE}});
     EXPECT_EQ(ed.size(), 79u);
-    EXPECT_EQ(slots_other_than(Tables::ed, z80::nop<RigCpu>), ed);
+    EXPECT_EQ(slots_other_than(Tables::ed, kEdNop), ed);
 }
 
 TEST(Z80Prefixes, FallBacksAndUndefinedSlots) {

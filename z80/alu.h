@@ -37,15 +37,15 @@ inline void alu(Cpu& c, uint8_t b) {
 
 // ALU A,r (80-BF but the 6 column) 4; DD/FD xyH/xyL forms (84 85 8C ...) 9.
 template <class Cpu, int Op, int R, int X>
-ZANTREL_HANDLER void alu_r(Cpu& c) { alu<Op>(c, c.template get8<R, X>()); }
+void alu_r(Cpu& c) { alu<Op>(c, c.template get8<R, X>()); }
 
 // ALU A,(HL) (86 8E ... BE) 7; ALU A,(xy+d) (DD/FD 86 ...) 19: d, then the byte.
 template <class Cpu, int Op, int X>
-ZANTREL_HANDLER void alu_mem(Cpu& c) { alu<Op>(c, c.rd(c.template mem_operand_address<X>())); }
+void alu_mem(Cpu& c) { alu<Op>(c, c.rd(c.template mem_operand_address<X>())); }
 
 // ALU A,n (C6 CE ... FE) 7.
 template <class Cpu, int Op>
-ZANTREL_HANDLER void alu_n(Cpu& c) { alu<Op>(c, c.fetch()); }
+void alu_n(Cpu& c) { alu<Op>(c, c.fetch()); }
 
 // ---- INC / DEC of a byte: C kept, S Z from the result, N = 0 / 1;
 //   INC: P/V when the result is 0x80, H when its low nibble is 0.
@@ -67,27 +67,27 @@ inline uint8_t dec8(Cpu& c, uint8_t s) {
 
 // INC r / DEC r (04 0C ... 3C / 05 0D ... 3D) 4; xyH/xyL (DD/FD 24 2C / 25 2D) 9.
 template <class Cpu, int R, int X>
-ZANTREL_HANDLER void inc_r(Cpu& c) { c.template set8<R, X>(inc8(c, c.template get8<R, X>())); }
+void inc_r(Cpu& c) { c.template set8<R, X>(inc8(c, c.template get8<R, X>())); }
 
 template <class Cpu, int R, int X>
-ZANTREL_HANDLER void dec_r(Cpu& c) { c.template set8<R, X>(dec8(c, c.template get8<R, X>())); }
+void dec_r(Cpu& c) { c.template set8<R, X>(dec8(c, c.template get8<R, X>())); }
 
 // INC (HL) / DEC (HL) (34 / 35) 11; (xy+d) (DD/FD 34 / 35) 23: one read, one write.
 template <class Cpu, int X>
-ZANTREL_HANDLER void inc_mem(Cpu& c) {
+void inc_mem(Cpu& c) {
     const int32_t at = c.template mem_operand_address<X>();
     c.wr(at, inc8(c, c.rd(at)));
 }
 
 template <class Cpu, int X>
-ZANTREL_HANDLER void dec_mem(Cpu& c) {
+void dec_mem(Cpu& c) {
     const int32_t at = c.template mem_operand_address<X>();
     c.wr(at, dec8(c, c.rd(at)));
 }
 
 // ---- DAA (27) 4: A and F at once from the DAA table.
 template <class Cpu>
-ZANTREL_HANDLER void daa(Cpu& c) {
+void daa(Cpu& c) {
     const int32_t af = c.regs.af;
     const int index = (af >> 8) | ((af & C) << 8) | ((af & H) << 5) | ((af & N) << 9);
     c.regs.af = daatable[index];
@@ -95,22 +95,22 @@ ZANTREL_HANDLER void daa(Cpu& c) {
 
 // ---- CPL (2F) 4: A inverted; H and N set, the rest of F unchanged.
 template <class Cpu>
-ZANTREL_HANDLER void cpl(Cpu& c) { c.regs.af = (c.regs.af ^ 0xFF00) | H | N; }
+void cpl(Cpu& c) { c.regs.af = (c.regs.af ^ 0xFF00) | H | N; }
 
 // ---- SCF (37) 4: C set, H and N cleared, the rest unchanged.
 template <class Cpu>
-ZANTREL_HANDLER void scf(Cpu& c) { c.regs.af = (c.regs.af & 0xFFEC) | C; }
+void scf(Cpu& c) { c.regs.af = (c.regs.af & 0xFFEC) | C; }
 
 // ---- CCF (3F) 4: H = old C, C inverted, N cleared, the rest unchanged.
 template <class Cpu>
-ZANTREL_HANDLER void ccf(Cpu& c) {
+void ccf(Cpu& c) {
     const int32_t af = c.regs.af;
     c.regs.af = ((af & 0xFFED) | ((af & C) << 4)) ^ C;
 }
 
 // ---- NEG (ED 44, and ED 4C 54 5C 64 6C 74 7C) 8: SUB with a = 0, b = A.
 template <class Cpu>
-ZANTREL_HANDLER void neg(Cpu& c) {
+void neg(Cpu& c) {
     const int b = c.a();
     c.regs.af = 0;
     alu<kSub>(c, uint8_t(b));

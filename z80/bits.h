@@ -12,27 +12,27 @@ namespace zantrel::z80 {
 // ---- RLCA RRCA RLA RRA (07 0F 17 1F) 4: A rotated, C = the bit shifted out,
 // H and N cleared; S, Z, P/V and bits 5 and 3 unchanged.
 template <class Cpu>
-ZANTREL_HANDLER void rlca(Cpu& c) {
+void rlca(Cpu& c) {
     const int32_t a = c.a();
     const int32_t out = a >> 7;
     c.regs.af = ((((a << 1) | out) & 0xFF) << 8) | (c.regs.af & 0xEC) | out;
 }
 
 template <class Cpu>
-ZANTREL_HANDLER void rrca(Cpu& c) {
+void rrca(Cpu& c) {
     const int32_t a = c.a();
     const int32_t out = a & 1;
     c.regs.af = (((a >> 1) | (out << 7)) << 8) | (c.regs.af & 0xEC) | out;
 }
 
 template <class Cpu>
-ZANTREL_HANDLER void rla(Cpu& c) {
+void rla(Cpu& c) {
     const int32_t a = c.a();
     c.regs.af = ((((a << 1) | (c.regs.af & C)) & 0xFF) << 8) | (c.regs.af & 0xEC) | (a >> 7);
 }
 
 template <class Cpu>
-ZANTREL_HANDLER void rra(Cpu& c) {
+void rra(Cpu& c) {
     const int32_t a = c.a();
     c.regs.af = (((a >> 1) | ((c.regs.af & C) << 7)) << 8) | (c.regs.af & 0xEC) | (a & 1);
 }
@@ -64,11 +64,11 @@ inline uint8_t rot(Cpu& c, uint8_t v) {
 
 // RLC..SRL r (CB 00-3F but the 6 column) 8.
 template <class Cpu, int Op, int R>
-ZANTREL_HANDLER void rot_r(Cpu& c) { c.template set8<R>(rot<Op>(c, c.template get8<R>())); }
+void rot_r(Cpu& c) { c.template set8<R>(rot<Op>(c, c.template get8<R>())); }
 
 // RLC..SRL (HL) (CB 06 0E ... 3E) 15; (xy+d) (DD/FD CB d 06 ... 3E) 23: read once, write once.
 template <class Cpu, int Op, int X>
-ZANTREL_HANDLER void rot_mem(Cpu& c) {
+void rot_mem(Cpu& c) {
     const int32_t at = c.template mem_operand_address<X>();
     c.wr(at, rot<Op>(c, c.rd(at)));
 }
@@ -83,27 +83,27 @@ inline void bit(Cpu& c, uint8_t v) {
 
 // BIT b,r (CB 40-7F but the 6 column) 8.
 template <class Cpu, int B, int R>
-ZANTREL_HANDLER void bit_r(Cpu& c) { bit<B>(c, c.template get8<R>()); }
+void bit_r(Cpu& c) { bit<B>(c, c.template get8<R>()); }
 
 // BIT b,(HL) (CB 46 ... 7E) 12; BIT b,(xy+d) (all of DD/FD CB d 40-7F) 20. No write.
 template <class Cpu, int B, int X>
-ZANTREL_HANDLER void bit_mem(Cpu& c) { bit<B>(c, c.rd(c.template mem_operand_address<X>())); }
+void bit_mem(Cpu& c) { bit<B>(c, c.rd(c.template mem_operand_address<X>())); }
 
 // ---- RES b / SET b (CB 80-BF / C0-FF) r 8, (HL) 15, (xy+d) 23. F unchanged.
 template <class Cpu, int B, int R>
-ZANTREL_HANDLER void res_r(Cpu& c) { c.template set8<R>(uint8_t(c.template get8<R>() & ~(1 << B))); }
+void res_r(Cpu& c) { c.template set8<R>(uint8_t(c.template get8<R>() & ~(1 << B))); }
 
 template <class Cpu, int B, int R>
-ZANTREL_HANDLER void set_r(Cpu& c) { c.template set8<R>(uint8_t(c.template get8<R>() | (1 << B))); }
+void set_r(Cpu& c) { c.template set8<R>(uint8_t(c.template get8<R>() | (1 << B))); }
 
 template <class Cpu, int B, int X>
-ZANTREL_HANDLER void res_mem(Cpu& c) {
+void res_mem(Cpu& c) {
     const int32_t at = c.template mem_operand_address<X>();
     c.wr(at, uint8_t(c.rd(at) & ~(1 << B)));
 }
 
 template <class Cpu, int B, int X>
-ZANTREL_HANDLER void set_mem(Cpu& c) {
+void set_mem(Cpu& c) {
     const int32_t at = c.template mem_operand_address<X>();
     c.wr(at, uint8_t(c.rd(at) | (1 << B)));
 }
@@ -111,7 +111,7 @@ ZANTREL_HANDLER void set_mem(Cpu& c) {
 // ---- RRD / RLD (ED 67 / 6F) 18: the low nibble of A and the byte at HL rotate
 // as three digits. F = C kept | szptable[A] (H = N = 0). One read, one write.
 template <class Cpu>
-ZANTREL_HANDLER void rrd(Cpu& c) {
+void rrd(Cpu& c) {
     const int32_t at = c.regs.hl;
     const int32_t m = c.rd(at);
     const int32_t a = c.a();
@@ -121,7 +121,7 @@ ZANTREL_HANDLER void rrd(Cpu& c) {
 }
 
 template <class Cpu>
-ZANTREL_HANDLER void rld(Cpu& c) {
+void rld(Cpu& c) {
     const int32_t at = c.regs.hl;
     const int32_t m = c.rd(at);
     const int32_t a = c.a();

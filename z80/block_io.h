@@ -23,7 +23,7 @@ inline void repeat(Cpu& c) {
 // (DE) = (HL); DE, HL step; BC - 1. H = N = 0, P/V = BC not 0; S Z C and
 // bits 5 and 3 unchanged. Repeats while BC is not 0.
 template <class Cpu, int Dir, bool Rep>
-ZANTREL_HANDLER void ld_block(Cpu& c) {
+void ld_block(Cpu& c) {
     c.wr(c.regs.de, c.rd(c.regs.hl));
     c.regs.de = step16<Dir>(c.regs.de);
     c.regs.hl = step16<Dir>(c.regs.hl);
@@ -39,7 +39,7 @@ ZANTREL_HANDLER void ld_block(Cpu& c) {
 // Compares A with (HL); HL steps; BC - 1. S Z H of A - m, P/V = BC not 0,
 // N = 1, C kept; A unchanged. Repeats while BC is not 0 and there is no match.
 template <class Cpu, int Dir, bool Rep>
-ZANTREL_HANDLER void cp_block(Cpu& c) {
+void cp_block(Cpu& c) {
     const int32_t m = c.rd(c.regs.hl);
     c.regs.hl = step16<Dir>(c.regs.hl);
     const int32_t bc = (c.regs.bc - 1) & 0xFFFF;
@@ -62,7 +62,7 @@ inline void set_block_io_flags(Cpu& c, int32_t b) {
 // ---- INI IND (ED A2 AA) 16; INIR INDR (ED B2 BA) 16 +5 repeating.
 // B - 1; port C read; the byte stored at HL; HL steps. Repeats while B is not 0.
 template <class Cpu, int Dir, bool Rep>
-ZANTREL_HANDLER void in_block(Cpu& c) {
+void in_block(Cpu& c) {
     const int32_t b = (c.template get8<kB>() - 1) & 0xFF;
     c.template set8<kB>(uint8_t(b));
     const uint8_t v = c.in(c.template get8<kC>());
@@ -77,7 +77,7 @@ ZANTREL_HANDLER void in_block(Cpu& c) {
 // ---- OUTI OUTD (ED A3 AB) 16; OTIR OTDR (ED B3 BB) 16 +5 repeating.
 // B - 1; the byte at HL written to port C; HL steps. Repeats while B is not 0.
 template <class Cpu, int Dir, bool Rep>
-ZANTREL_HANDLER void out_block(Cpu& c) {
+void out_block(Cpu& c) {
     const int32_t b = (c.template get8<kB>() - 1) & 0xFF;
     c.template set8<kB>(uint8_t(b));
     const uint8_t v = c.rd(c.regs.hl);
@@ -91,15 +91,15 @@ ZANTREL_HANDLER void out_block(Cpu& c) {
 
 // ---- IN A,(n) (DB) 11: F unchanged. OUT (n),A (D3) 11.
 template <class Cpu>
-ZANTREL_HANDLER void in_a_n(Cpu& c) { c.set_a(c.in(c.fetch())); }
+void in_a_n(Cpu& c) { c.set_a(c.in(c.fetch())); }
 
 template <class Cpu>
-ZANTREL_HANDLER void out_n_a(Cpu& c) { c.out(c.fetch(), c.a()); }
+void out_n_a(Cpu& c) { c.out(c.fetch(), c.a()); }
 
 // ---- IN r,(C) (ED 40 48 50 58 60 68 78) 12: F = C kept | szptable[v].
 // IN (C) (ED 70, the r field 6) sets F alike and stores the value nowhere.
 template <class Cpu, int R>
-ZANTREL_HANDLER void in_r_c(Cpu& c) {
+void in_r_c(Cpu& c) {
     const uint8_t v = c.in(c.template get8<kC>());
     if constexpr (R != kMem) c.template set8<R>(v);
     c.set_f(uint8_t((c.regs.af & C) | szptable[v]));
@@ -107,7 +107,7 @@ ZANTREL_HANDLER void in_r_c(Cpu& c) {
 
 // ---- OUT (C),r (ED 41 49 51 59 61 69 79) 12; OUT (C),0 (ED 71, the r field 6) 12.
 template <class Cpu, int R>
-ZANTREL_HANDLER void out_c_r(Cpu& c) {
+void out_c_r(Cpu& c) {
     if constexpr (R == kMem) c.out(c.template get8<kC>(), 0);
     else c.out(c.template get8<kC>(), c.template get8<R>());
 }

@@ -7,42 +7,42 @@ namespace zantrel::z80 {
 
 // NOP (00; also every undefined ED slot). 4 T-states.
 template <class Cpu>
-ZANTREL_HANDLER void nop(Cpu&) {}
+void nop(Cpu&) {}
 
 // ---- JP nn (C3) 10; JP cc,nn (C2 + 8cc) 10 taken or not; not taken reads nothing.
 template <class Cpu>
-ZANTREL_HANDLER void jp_nn(Cpu& c) { c.regs.pc = c.fetch16(); }
+void jp_nn(Cpu& c) { c.regs.pc = c.fetch16(); }
 
 template <class Cpu, int CC>
-ZANTREL_HANDLER void jp_cc_nn(Cpu& c) {
+void jp_cc_nn(Cpu& c) {
     if (condition<CC>(c)) c.regs.pc = c.fetch16();
     else c.regs.pc = (c.regs.pc + 2) & 0xFFFF;
 }
 
 // JP (HL) / (IX) / (IY): E9, DD E9, FD E9. 4 / 8 / 8; reads no memory.
 template <class Cpu, int X>
-ZANTREL_HANDLER void jp_xy(Cpu& c) { c.regs.pc = c.template xy<X>(); }
+void jp_xy(Cpu& c) { c.regs.pc = c.template xy<X>(); }
 
 // ---- JR e (18) 7+5; JR cc,e (20/28/30/38) 7+5 taken; DJNZ (10) 8+5 taken.
 // Taken: read e, PC = PC + 1 + e. Not taken: skip e without reading it.
 template <class Cpu>
-ZANTREL_HANDLER void jump_relative(Cpu& c) {
+void jump_relative(Cpu& c) {
     const int8_t e = int8_t(c.rd(c.regs.pc));
     c.regs.pc = (c.regs.pc + 1 + e) & 0xFFFF;
     c.budget -= 5;
 }
 
 template <class Cpu>
-ZANTREL_HANDLER void jr_e(Cpu& c) { jump_relative(c); }
+void jr_e(Cpu& c) { jump_relative(c); }
 
 template <class Cpu, int CC>
-ZANTREL_HANDLER void jr_cc_e(Cpu& c) {
+void jr_cc_e(Cpu& c) {
     if (condition<CC>(c)) jump_relative(c);
     else c.regs.pc = (c.regs.pc + 1) & 0xFFFF;
 }
 
 template <class Cpu>
-ZANTREL_HANDLER void djnz_e(Cpu& c) {
+void djnz_e(Cpu& c) {
     const uint8_t b = uint8_t(c.template get8<kB>() - 1);
     c.template set8<kB>(b);
     if (b != 0) jump_relative(c);
@@ -52,7 +52,7 @@ ZANTREL_HANDLER void djnz_e(Cpu& c) {
 // ---- CALL nn (CD) 10+7; CALL cc,nn (C4 + 8cc) 10+7 taken.
 // Operand read low then high, then the push; not taken reads nothing.
 template <class Cpu>
-ZANTREL_HANDLER void call_nn(Cpu& c) {
+void call_nn(Cpu& c) {
     const int32_t target = c.fetch16();
     c.push(c.regs.pc);
     c.regs.pc = target;
@@ -60,43 +60,43 @@ ZANTREL_HANDLER void call_nn(Cpu& c) {
 }
 
 template <class Cpu, int CC>
-ZANTREL_HANDLER void call_cc_nn(Cpu& c) {
+void call_cc_nn(Cpu& c) {
     if (condition<CC>(c)) call_nn(c);
     else c.regs.pc = (c.regs.pc + 2) & 0xFFFF;
 }
 
 // ---- RET (C9) 4+6; RET cc (C0 + 8cc) 5+6 taken; not taken touches no memory.
 template <class Cpu>
-ZANTREL_HANDLER void ret(Cpu& c) {
+void ret(Cpu& c) {
     c.regs.pc = c.pop();
     c.budget -= 6;
 }
 
 template <class Cpu, int CC>
-ZANTREL_HANDLER void ret_cc(Cpu& c) {
+void ret_cc(Cpu& c) {
     if (condition<CC>(c)) ret(c);
 }
 
 // RETN (ED 45/55/65/75): IFF1 = IFF2, then RET. RETI (ED 4D/5D/6D/7D): RET. 8+6.
 template <class Cpu>
-ZANTREL_HANDLER void retn(Cpu& c) {
+void retn(Cpu& c) {
     c.regs.iff1 = c.regs.iff2;
     ret(c);
 }
 
 template <class Cpu>
-ZANTREL_HANDLER void reti(Cpu& c) { ret(c); }
+void reti(Cpu& c) { ret(c); }
 
 // ---- RST p (C7 + p): push PC, PC = p. 11.
 template <class Cpu, int P>
-ZANTREL_HANDLER void rst(Cpu& c) {
+void rst(Cpu& c) {
     c.push(c.regs.pc);
     c.regs.pc = P;
 }
 
 // ---- HALT (76) 4: PC back onto the HALT; a positive budget ends the slice.
 template <class Cpu>
-ZANTREL_HANDLER void halt(Cpu& c) {
+void halt(Cpu& c) {
     c.regs.pc = (c.regs.pc - 1) & 0xFFFF;
     c.regs.halted = 1;
     if (c.budget > 0) c.budget = 0;
@@ -104,7 +104,7 @@ ZANTREL_HANDLER void halt(Cpu& c) {
 
 // ---- DI (F3) 4.
 template <class Cpu>
-ZANTREL_HANDLER void di(Cpu& c) {
+void di(Cpu& c) {
     c.regs.iff1 = 0;
     c.regs.iff2 = 0;
 }
@@ -112,7 +112,7 @@ ZANTREL_HANDLER void di(Cpu& c) {
 // ---- EI (FB) 4. When it enables interrupts it runs the next instruction
 // itself, so no interrupt can be taken between EI and that instruction.
 template <class Cpu>
-ZANTREL_HANDLER void ei(Cpu& c) {
+void ei(Cpu& c) {
     if (c.regs.iff1 == 1) {
         c.regs.iff2 = 1;
         return;
@@ -124,6 +124,6 @@ ZANTREL_HANDLER void ei(Cpu& c) {
 
 // ---- IM 0/1/2 (ED 46 4E 66 6E / 56 76 / 5E 7E) 8.
 template <class Cpu, int M>
-ZANTREL_HANDLER void im(Cpu& c) { c.regs.im = M; }
+void im(Cpu& c) { c.regs.im = M; }
 
 }  // namespace zantrel::z80

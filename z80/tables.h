@@ -1,7 +1,7 @@
 // The seven handler tables, decoded at compile time from the opcode fields
 // x = op>>6, y = (op>>3)&7, z = op&7, p = y>>1, q = y&1. Every slot holds one
-// instantiation of a family handler; undefined slots hold the no-operations
-// of the prefix rules.
+// instantiation of a family handler, behind the slot's T-state charge;
+// undefined slots hold the no-operations of the prefix rules.
 #pragma once
 #include <array>
 #include <utility>
@@ -19,6 +19,15 @@ namespace z80 {
 
 template <class Cpu>
 using Handler = typename Cpu::Handler;
+
+// A table slot: charges the slot's T-state cost, then runs its handler. The
+// cost is a constant of each slot (its entry in T0..T4), so that charging it
+// is one instruction and not a second table lookup.
+template <class Cpu, int32_t Cost, Handler<Cpu> H>
+void slot(Cpu& c) {
+    if constexpr (Cost != 0) c.budget -= Cost;
+    H(c);
+}
 
 // H and L fields, which a DD/FD prefix turns into the index register halves.
 constexpr bool names_hl(int r) { return r == kH || r == kL; }
@@ -210,23 +219,23 @@ constexpr Handler<Cpu> xycb_op() {
 
 template <class Cpu, size_t... I>
 constexpr std::array<Handler<Cpu>, 256> main_table(std::index_sequence<I...>) {
-    return {{main_op<Cpu, int(I)>()...}};
+    return {{slot<Cpu, tstates::T0[I], main_op<Cpu, int(I)>()>...}};
 }
 template <class Cpu, size_t... I>
 constexpr std::array<Handler<Cpu>, 256> cb_table(std::index_sequence<I...>) {
-    return {{cb_op<Cpu, int(I)>()...}};
+    return {{slot<Cpu, tstates::T1[I], cb_op<Cpu, int(I)>()>...}};
 }
 template <class Cpu, size_t... I>
 constexpr std::array<Handler<Cpu>, 256> ed_table(std::index_sequence<I...>) {
-    return {{ed_op<Cpu, int(I)>()...}};
+    return {{slot<Cpu, tstates::T4[I], ed_op<Cpu, int(I)>()>...}};
 }
 template <class Cpu, int X, size_t... I>
 constexpr std::array<Handler<Cpu>, 256> xy_table(std::index_sequence<I...>) {
-    return {{xy_op<Cpu, X, int(I)>()...}};
+    return {{slot<Cpu, tstates::T3[I], xy_op<Cpu, X, int(I)>()>...}};
 }
 template <class Cpu, int X, size_t... I>
 constexpr std::array<Handler<Cpu>, 256> xycb_table(std::index_sequence<I...>) {
-    return {{xycb_op<Cpu, X, int(I)>()...}};
+    return {{slot<Cpu, tstates::T2[I], xycb_op<Cpu, X, int(I)>()>...}};
 }
 
 }  // namespace z80
