@@ -14,19 +14,13 @@
 #include "ui/key_sink.h"
 #include "ui/lcd_view.h"
 #include "ui/maincalc.h"
+#include "ui/place.h"
 #include "ui/register_box.h"
 #include "ui/updown.h"
 
 namespace zantrel::ui {
 
 namespace {
-
-template <class T>
-T* place(T* w, const char* name, int x, int y, int width, int height) {
-    w->setObjectName(name);
-    w->setGeometry(x, y, width, height);
-    return w;
-}
 
 // A list box of `lines` items of `item_height` pixels, exactly as tall as they are.
 QListWidget* make_list(QWidget* parent, const char* name, int x, int y, int w, int lines, int item_height) {

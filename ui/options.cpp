@@ -13,6 +13,7 @@
 
 #include "core/workspace.h"
 #include "ui/dialog_frame.h"
+#include "ui/place.h"
 
 namespace zantrel::ui {
 
@@ -21,13 +22,6 @@ QColor color_from_bgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >
 int32_t bgr_from_color(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 namespace {
-
-template <class T>
-T* place(T* w, const char* name, int x, int y, int width, int height) {
-    w->setObjectName(name);
-    w->setGeometry(x, y, width, height);
-    return w;
-}
 
 QGroupBox* radio_pair(QWidget* parent, const char* name, const QString& title, int x, int y, int w, int h,
                       QRadioButton*& first, const char* first_name, const QString& first_text, QRadioButton*& second,

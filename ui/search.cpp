@@ -11,19 +11,9 @@
 #include "debugger/search.h"
 #include "ui/dialog_frame.h"
 #include "ui/fonts.h"
+#include "ui/place.h"
 
 namespace zantrel::ui {
-
-namespace {
-
-template <class T>
-T* place(T* w, const char* name, int x, int y, int width, int height) {
-    w->setObjectName(name);
-    w->setGeometry(x, y, width, height);
-    return w;
-}
-
-}  // namespace
 
 Tsearchform::Tsearchform(QWidget* parent) : QDialog(parent) {
     setObjectName("Tsearchform");
