@@ -89,7 +89,7 @@ void dec_mem(Cpu& c) {
 template <class Cpu>
 void daa(Cpu& c) {
     const int32_t af = c.regs.af;
-    const int index = (af >> 8) | ((af & C) << 8) | ((af & H) << 5) | ((af & N) << 9);
+    const int index = ((af >> 8) & 0xFF) | ((af & C) << 8) | ((af & H) << 5) | ((af & N) << 9);
     c.regs.af = daatable[index];
 }
 
