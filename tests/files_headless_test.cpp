@@ -2,9 +2,8 @@
 // the file kind, and clear refusals with exit status 2.
 #include <gtest/gtest.h>
 
-#include <sstream>
 
-#include "app/headless.h"
+#include "headless_run.h"
 #include "files_var_builder.h"
 #include "temp_dir.h"
 
@@ -13,16 +12,11 @@ namespace {
 
 using test::TempDir;
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using Result = test::HeadlessResult;
 
 Result run(const TempDir& dir, std::vector<std::string> args) {
     args.insert(args.begin(), {"--dir", dir.path().string()});
-    std::ostringstream out, err;
-    const int status = headless::run(args, out, err);
-    return {status, out.str(), err.str()};
+    return test::run_headless(args);
 }
 
 TEST(FilesHeadless, BinRangesTakeStartAndLengthAndCommandsGoOn) {

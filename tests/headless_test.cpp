@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "app/headless.h"
+#include "headless_run.h"
 #include "temp_dir.h"
 
 namespace zantrel {
@@ -10,16 +8,9 @@ namespace {
 
 using test::TempDir;
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using Result = test::HeadlessResult;
 
-Result run(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = headless::run(args, out, err);
-    return {status, out.str(), err.str()};
-}
+Result run(const std::vector<std::string>& args) { return test::run_headless(args); }
 
 TEST(Headless, StepRegsSave) {
     TempDir dir;
