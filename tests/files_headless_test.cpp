@@ -2,9 +2,8 @@
 // the file kind, and clear refusals with exit status 2.
 #include <gtest/gtest.h>
 
-
-#include "headless_run.h"
 #include "files_var_builder.h"
+#include "headless_run.h"
 #include "temp_dir.h"
 
 namespace zantrel {
