@@ -1,6 +1,7 @@
 // Finding the help text and the demo ROM from where the program lies.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "app/headless.h"
@@ -67,6 +68,22 @@ TEST(DataPaths, HeadlessDemoStartsOnTheDemoRomOrSaysWhereItLooked) {
     EXPECT_NE(err2.str().find("demo/TI86.ROM"), std::string::npos) << err2.str();
     EXPECT_NE(err2.str().find(empty.path().string()), std::string::npos) << err2.str();
     EXPECT_EQ(out2.str(), "");
+}
+
+// The About box's memo holds 60 columns of its fixed font beside the scroll
+// bar; two are kept spare for styles with a wider bar, so no line wraps.
+TEST(HelpText, EveryLineFitsTheAboutMemo) {
+    std::ifstream in(ZANTREL_SOURCE_DIR "/ui/ZANTREL.TXT");
+    ASSERT_TRUE(in);
+    std::string line;
+    int number = 0, lines = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        ++lines;
+        EXPECT_LE(line.size(), 58u) << "line " << number << ": " << line;
+        EXPECT_EQ(line.find('\t'), std::string::npos) << "line " << number << " has a tab";
+    }
+    EXPECT_GT(lines, 100);
 }
 
 }  // namespace
