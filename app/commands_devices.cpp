@@ -2,7 +2,7 @@
 #include <cctype>
 
 #include "app/headless.h"
-#include "app/png_writer.h"
+#include "files/png_writer.h"
 #include "devices/keynames.h"
 #include "devices/keys.h"
 #include "devices/lcd_text.h"

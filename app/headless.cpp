@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "debugger/execution.h"
+#include "files/data_paths.h"
 
 namespace zantrel::headless {
 
@@ -95,11 +96,14 @@ const std::vector<Command>& commands() {
     return table;
 }
 
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        const std::filesystem::path& program_dir) {
     std::filesystem::path dir = ".";
     size_t i = 0;
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-        out << "usage: zantrel-headless [--dir DIR] COMMAND...\n";
+        out << "usage: zantrel-headless [--dir DIR | --demo] COMMAND...\n"
+               "  --dir DIR     start from DIR (default: the current folder)\n"
+               "  --demo        start on the demo ROM installed with the program\n";
         for (const Command& cmd : commands()) out << "  " << cmd.usage << "\n";
         return 0;
     }
@@ -114,6 +118,19 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             err << "zantrel-headless: " << dir.string() << " is not a folder\n";
             return 2;
         }
+    } else if (!args.empty() && args[0] == "--demo") {
+        const auto demo = program_dir.empty() ? std::nullopt : find_demo_folder(program_dir);
+        if (!demo) {
+            err << "zantrel-headless: no demo ROM (demo/TI86.ROM) found";
+            if (!program_dir.empty()) {
+                const auto folders = data_folders(program_dir);
+                err << " in " << folders[0].string() << " or " << folders[1].string();
+            }
+            err << "; build the demo_rom target or install ZANTREL\n";
+            return 2;
+        }
+        dir = *demo;
+        i = 1;
     }
     // Check the whole command line before anything runs.
     std::vector<std::pair<const Command*, std::vector<std::string>>> plan;

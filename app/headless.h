@@ -48,6 +48,8 @@ const std::vector<Command>& commands();
 long parse_count(const std::string& text, const char* what);
 
 // Runs the program with its arguments (argv[0] excluded); returns the exit status.
-int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// `program_dir` is where the program lies, for --demo to find the demo ROM.
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        const std::filesystem::path& program_dir = {});
 
 }  // namespace zantrel::headless

@@ -9,8 +9,10 @@
 namespace zantrel {
 
 // Writes a width x height picture to `path` through a temporary file, so that
-// a failed write leaves no partial file. Returns what went wrong, if anything.
+// a failed write leaves no partial file. `scale` (1 to 4) repeats each pixel
+// that many times across and down, for a screen shown zoomed. Returns what
+// went wrong, if anything.
 std::optional<std::string> write_png_bgr_bottom_up(const std::filesystem::path& path, const uint8_t* pixels,
-                                                   int width, int height);
+                                                   int width, int height, int scale = 1);
 
 }  // namespace zantrel

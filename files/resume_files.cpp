@@ -1,0 +1,65 @@
+#include "files/resume_files.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include "core/machine.h"
+#include "files/records.h"
+
+namespace zantrel {
+
+std::string rom_checksum(std::span<const uint8_t> rom) {
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (const uint8_t b : rom) {
+        h ^= b;
+        h *= 0x100000001B3ull;
+    }
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+std::optional<std::string> rom_file_checksum(const std::filesystem::path& rom_file) {
+    std::vector<uint8_t> bytes(kRomSize);
+    const auto got = read_raw(rom_file, std::span<uint8_t>(bytes));
+    if (!got) return std::nullopt;
+    bytes.resize(*got);
+    return rom_checksum(bytes);
+}
+
+std::filesystem::path resume_state_path(const std::filesystem::path& folder, const std::string& checksum) {
+    return folder / (checksum + ".sta");
+}
+
+std::filesystem::path quick_slot_path(const std::filesystem::path& folder, const std::string& checksum, int slot) {
+    if (slot < 1 || slot > kQuickSlots)
+        throw std::out_of_range("quick-save slot " + std::to_string(slot) + " is not 1.." +
+                                std::to_string(kQuickSlots));
+    return folder / (checksum + "-slot" + std::to_string(slot) + ".sta");
+}
+
+std::optional<std::string> save_state_file(const Machine& m, const std::filesystem::path& file) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) return "could not create the folder " + file.parent_path().string() + ": " + ec.message();
+    if (const auto failure = save_state(m, file)) return failure->text;
+    return std::nullopt;
+}
+
+bool resume_state(Machine& m, const std::filesystem::path& start_folder, const std::filesystem::path& folder,
+                  const std::string& checksum, bool enabled) {
+    std::error_code ec;
+    if (!enabled || std::filesystem::exists(start_folder / "DEFAULT.STA", ec)) return false;
+    const std::filesystem::path file = resume_state_path(folder, checksum);
+    if (std::filesystem::file_size(file, ec) != kStateFileSize || ec) return false;
+    if (!load_state(m, file).opened) return false;
+    // As at start-up: no key held, the screen drawn from the restored memory.
+    m.image->keygroup = 0xFF;
+    m.image->keymatrix = 0xFFFF;
+    m.lcd_build();
+    return true;
+}
+
+}  // namespace zantrel

@@ -1,0 +1,40 @@
+// The machine states kept per ROM in the user's data folder: the one saved on
+// exit and restored at the next start ("<checksum>.sta"), and a few quick-save
+// slots ("<checksum>-slot<N>.sta"). They are ordinary .STA files, written
+// through a temporary file so that a failed save never damages one.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace zantrel {
+
+class Machine;
+
+inline constexpr int kQuickSlots = 4;  // slots 1..kQuickSlots
+
+// FNV-1a (64 bits) of the ROM's bytes as 16 lower-case hex digits.
+std::string rom_checksum(std::span<const uint8_t> rom);
+// The checksum of the bytes the machine reads from a ROM file (its first
+// 256 KB); nothing when the file cannot be read.
+std::optional<std::string> rom_file_checksum(const std::filesystem::path& rom_file);
+
+std::filesystem::path resume_state_path(const std::filesystem::path& folder, const std::string& checksum);
+// `slot` is 1..kQuickSlots; any other number throws std::out_of_range.
+std::filesystem::path quick_slot_path(const std::filesystem::path& folder, const std::string& checksum, int slot);
+
+// Saves the machine as a .STA file, creating its folder when needed.
+// Returns what went wrong, naming the file, or nothing.
+std::optional<std::string> save_state_file(const Machine& m, const std::filesystem::path& file);
+
+// Called after the start-up: restores the state saved on exit for this ROM,
+// unless resuming is off or the start folder has a DEFAULT.STA (which the
+// start-up has loaded and which wins). A file of any other size than a
+// machine state is left alone. True when the state was restored; the caller
+// then refreshes the views as after a Load.
+bool resume_state(Machine& m, const std::filesystem::path& start_folder, const std::filesystem::path& folder,
+                  const std::string& checksum, bool enabled);
+
+}  // namespace zantrel

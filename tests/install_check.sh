@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs an existing build into a temporary prefix and checks what landed
+# there: the desktop entry is valid, the installed headless runner works and
+# finds the installed demo ROM, and the installed desktop program starts on
+# it. With --deb it also builds the Debian package and shows its fields.
+# Usage: tests/install_check.sh BUILD_DIR [--deb]
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+prefix="$(mktemp -d "${TMPDIR:-/tmp}/zantrel-install-XXXXXX")"
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "install check: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for f in bin/zantrel-headless share/zantrel/ZANTREL.TXT share/zantrel/demo/TI86.ROM; do
+  [ -f "$prefix/$f" ] || fail "$f was not installed"
+done
+
+"$prefix/bin/zantrel-headless" --help | grep -q "^usage: zantrel-headless" || fail "zantrel-headless --help printed no usage"
+# Started elsewhere, the installed runner still finds the installed demo ROM.
+out="$(cd / && "$prefix/bin/zantrel-headless" --demo run 5 regs 2>&1)" || fail "zantrel-headless --demo failed: $out"
+case "$out" in
+  *Error*|*"Could not"*) fail "zantrel-headless --demo: $out" ;;
+  *PC=*) ;;
+  *) fail "zantrel-headless --demo printed no registers: $out" ;;
+esac
+
+if [ -f "$build/ui/zantrel" ]; then
+  for f in bin/zantrel share/applications/zantrel.desktop share/icons/hicolor/scalable/apps/zantrel.svg; do
+    [ -f "$prefix/$f" ] || fail "$f was not installed"
+  done
+  desktop-file-validate "$prefix/share/applications/zantrel.desktop" || fail "the desktop entry is not valid"
+  grep -q "^Icon=zantrel$" "$prefix/share/applications/zantrel.desktop" || fail "the desktop entry names another icon"
+  # The desktop program on the installed demo ROM must still be running when
+  # timeout stops it (status 124); an earlier exit is a failure.
+  status=0
+  (cd "$prefix/share/zantrel/demo" && QT_QPA_PLATFORM=offscreen timeout 5 "$prefix/bin/zantrel") >/dev/null 2>&1 || status=$?
+  [ "$status" -eq 124 ] || fail "the installed zantrel exited early with status $status"
+fi
+
+if [ "${2:-}" = "--deb" ]; then
+  (cd "$build" && cpack -G DEB >/dev/null)
+  deb="$(ls -t "$build"/zantrel_*.deb | head -1)"
+  dpkg-deb --info "$deb"
+  dpkg-deb --contents "$deb"
+  dpkg-deb --field "$deb" Depends | grep -q . || fail "$deb has no computed dependencies"
+fi
+echo "install check: passed"
