@@ -1,9 +1,12 @@
 // zantrel-shots DIR OUTDIR: starts the main window with DIR as its working
 // folder and saves pictures of the debug face, both run faces, the keypad,
 // the options dialog, the about box and the input dialogs as PNG files in
-// OUTDIR, for checking the look by eye.
+// OUTDIR, for checking the look by eye, each with a text file beside it that
+// lists the window's widgets, for comparing layouts between builds.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTextStream>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QRadioButton>
@@ -32,10 +35,40 @@ void settle(int ms = 150) {
     while (t.isActive()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// One line per widget: its name, place, caption and state, in tab order
+// within each parent, so that two builds' windows can be compared as text.
+void describe(QWidget* w, QTextStream& out, int depth) {
+    const QRect g = w->geometry();
+    QString caption = w->property("text").toString();
+    if (caption.isEmpty()) caption = w->property("title").toString();
+    if (w->isWindow()) caption = w->windowTitle();
+    out << QString(depth * 2, ' ') << w->objectName() << " " << g.x() << "," << g.y() << " " << g.width() << "x"
+        << g.height() << " \"" << caption << "\"" << (w->isEnabled() ? "" : " disabled")
+        << (w->isVisibleTo(w->window()) || w->isWindow() ? "" : " hidden") << " focus=" << int(w->focusPolicy())
+        << " tip=\"" << w->toolTip() << "\"\n";
+    for (QObject* c : w->children())
+        if (c->isWidgetType() && !static_cast<QWidget*>(c)->isWindow()) describe(static_cast<QWidget*>(c), out, depth + 1);
+}
+
 void save(QWidget* w, const QString& dir, const char* name) {
     const QString path = QDir(dir).filePath(name);
     if (!w->grab().save(path)) std::fprintf(stderr, "zantrel-shots: could not write %s\n", qPrintable(path));
     else std::printf("%s\n", qPrintable(path));
+    QFile text(path + ".txt");
+    if (text.open(QIODevice::WriteOnly)) {
+        QTextStream out(&text);
+        describe(w, out, 0);
+        // The tab chain from the first focusable widget, as Tab walks it.
+        QWidget* first = w;
+        while (first->focusPolicy() == Qt::NoFocus && first->nextInFocusChain() != w) first = first->nextInFocusChain();
+        out << "tab order:";
+        QWidget* at = first;
+        do {
+            if (at->focusPolicy() & Qt::TabFocus) out << " " << at->objectName();
+            at = at->nextInFocusChain();
+        } while (at != first && at != w);
+        out << "\n";
+    }
 }
 
 // Grabs the run face from inside the run-mode loop, then returns to debug mode.
