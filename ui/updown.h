@@ -1,4 +1,4 @@
-// A vertical up-down control (`UpDown1` of the disassembly): two arrows that
+// A vertical up-down control (the arrows of the disassembly): two arrows that
 // move a position between a minimum and a maximum, wrapping around. The
 // upper arrow raises the position, the lower one lowers it.
 #pragma once
