@@ -17,7 +17,7 @@ DisassemblyView::DisassemblyView(Machine& m, QWidget* parent) : QGroupBox("Disas
     list_->setToolTip(kDislistHint);
     arrows_ = place(new UpDown(-2, 2, this), "UpDown1", 238, 18, 16, 242);
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { toggleBreakpoint(); });
-    arrows_->on_click = [this](int position) { scroll(position); };
+    connect(arrows_, &UpDown::moved, this, &DisassemblyView::scroll);
 }
 
 void DisassemblyView::showListing() {

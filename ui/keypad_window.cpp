@@ -17,7 +17,7 @@ KeypadButton::KeypadButton(const QString& caption, QWidget* parent) : QPushButto
 }
 
 void KeypadButton::mousePressEvent(QMouseEvent* e) {
-    if (!held_ && on_down) on_down();
+    if (!held_) emit held();
     held_ = true;
     setDown(true);
     e->accept();
@@ -28,8 +28,8 @@ void KeypadButton::mouseReleaseEvent(QMouseEvent* e) {
     held_ = false;
     setDown(false);
     e->accept();
-    if (was_held && on_up) on_up();
-    if (on_click) on_click();
+    if (was_held) emit letGo();
+    emit clickedByAnyButton();
 }
 
 KeypadWindow::KeypadWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
@@ -42,12 +42,12 @@ KeypadWindow::KeypadWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Win
     keySink_->setObjectName("dummyinbox");
     keySink_->setText("dummyinbox");
     keySink_->setGeometry(272, 0, 60, 20);  // outside the client area: never seen
-    keySink_->on_key_down = [this](int vk, Qt::KeyboardModifiers) {
+    connect(keySink_, &KeySink::keyDown, this, [this](int vk) {
         if (vk != kVkAlt) press(vk);
-    };
-    keySink_->on_key_up = [this](int vk, Qt::KeyboardModifiers) {
+    });
+    connect(keySink_, &KeySink::keyUp, this, [this](int vk) {
         if (vk != kVkAlt) release(vk);
-    };
+    });
 
     for (const KeypadKey& k : kKeypadKeys) {
         auto* b = new KeypadButton(k.caption, this);
@@ -55,11 +55,11 @@ KeypadWindow::KeypadWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Win
         b->setGeometry(k.x, k.y, k.w, k.h);
         if (k.vk != 0) {
             const int vk = k.vk;
-            b->on_down = [this, vk] { press(vk); };
-            b->on_up = [this, vk] { release(vk); };
+            connect(b, &KeypadButton::held, this, [this, vk] { press(vk); });
+            connect(b, &KeypadButton::letGo, this, [this, vk] { release(vk); });
         }
         // Every click gives the focus back to the key sink.
-        b->on_click = [this] { keySink_->setFocus(); };
+        connect(b, &KeypadButton::clickedByAnyButton, this, [this] { keySink_->setFocus(); });
 
         if (k.label_number == 0) continue;
         auto* l = new QLabel(k.label, this);

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 
 namespace zantrel::ui {
 
@@ -15,11 +14,14 @@ class KeySink;
 // A keypad button: any mouse button presses and releases; it never takes
 // the focus.
 class KeypadButton : public QPushButton {
+    Q_OBJECT
 public:
     KeypadButton(const QString& caption, QWidget* parent);
-    std::function<void()> on_down;
-    std::function<void()> on_up;
-    std::function<void()> on_click;
+
+signals:
+    void held();
+    void letGo();
+    void clickedByAnyButton();
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

@@ -67,10 +67,9 @@ MainWindow::MainWindow(Machine& m, std::filesystem::path dir, QWidget* parent)
     connect(memoryDumpView_, &MemoryDumpView::lineDoubleClicked, this, &MainWindow::setMemory);
     connect(memoryDumpView_, &MemoryDumpView::enterPressed, this, &MainWindow::askSetMemory);
     connect(startRunTimer_, &QTimer::timeout, controlPanel_, &ControlPanel::chooseRunMode);
-    keySink_->on_key_down = [this](int vk, Qt::KeyboardModifiers mods) { calculatorKeyDown(vk, mods); };
-    keySink_->on_key_up = [this](int vk, Qt::KeyboardModifiers) {
-        keyboard_.key_up(m_.img().keymatrix, m_.ws.fastkeys != 0, vk);
-    };
+    connect(keySink_, &KeySink::keyDown, this, &MainWindow::calculatorKeyDown);
+    connect(keySink_, &KeySink::keyUp, this,
+            [this](int vk) { keyboard_.key_up(m_.img().keymatrix, m_.ws.fastkeys != 0, vk); });
     chooseFile_ = [this](bool save) { return default_choose_file(this, save); };
 
     startUp();

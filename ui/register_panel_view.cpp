@@ -26,12 +26,12 @@ RegisterPanelView::RegisterPanelView(Machine& m, QWidget* parent) : QGroupBox("R
         }
         box->setToolTip(toolTip());
         boxes_[size_t(k)] = box->edit();
-        box->edit()->on_enter = [this, k] { store(k); };
+        connect(box->edit(), &RegisterEdit::entered, this, [this, k] { store(k); });
         // A value not confirmed with Enter is dropped.
-        box->edit()->on_exit = [this] {
+        connect(box->edit(), &RegisterEdit::left, this, [this] {
             refresh();
             emit registersEdited();
-        };
+        });
     }
     flags_ = new FlagPanel(this);
     flags_->setObjectName("flags");

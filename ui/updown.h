@@ -3,20 +3,22 @@
 // upper arrow raises the position, the lower one lowers it.
 #pragma once
 #include <QWidget>
-#include <functional>
 
 class QToolButton;
 
 namespace zantrel::ui {
 
 class UpDown : public QWidget {
+    Q_OBJECT
 public:
     UpDown(int min, int max, QWidget* parent);
 
     int position() const { return position_; }
     void up();    // upper arrow
     void down();  // lower arrow
-    std::function<void(int position)> on_click;
+
+signals:
+    void moved(int position);
 
 protected:
     void resizeEvent(QResizeEvent*) override;
