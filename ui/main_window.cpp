@@ -132,16 +132,20 @@ void MainWindow::firstActivation() {
     firstActivation_ = false;
     memoryDumpView_->updateScrollRange();
     m_.first_activation(dir_);
+    showFreshMachine();
+    screen_->showChosenSize();
+    lcd_present();
+    focusCalculatorKeys();
+    if (m_.ws.startrun != 0) startRunTimer_->start();
+}
+
+void MainWindow::showFreshMachine() {
     setWindowTitle(m_.map.caption);
     registerPanel_->refresh();
     memoryDumpView_->refresh();
     stackView_->refresh();
     disassemblyView_->refresh();
     disassemblyView_->selectLine(0);
-    screen_->showChosenSize();
-    lcd_present();
-    focusCalculatorKeys();
-    if (m_.ws.startrun != 0) startRunTimer_->start();
 }
 
 void MainWindow::showEvent(QShowEvent* e) {

@@ -123,6 +123,9 @@ private:
     void connectControlPanel();
     void startUp();
     void firstActivation();
+    // The caption and every view of a machine just started or reset, with
+    // the disassembly's first line selected.
+    void showFreshMachine();
     void windowKeyDown(int vk);
     void calculatorKeyDown(int vk, Qt::KeyboardModifiers modifiers);
     void showRunFace();

@@ -1,8 +1,6 @@
 // The debugger's commands: execution control, memory editing, the port probe
 // and the search. The run loops themselves live in the debugger; these only
 // start them and show where they stopped.
-#include <QApplication>
-
 #include "core/machine.h"
 #include "debugger/execution.h"
 #include "debugger/port_probe.h"
@@ -14,7 +12,6 @@
 #include "ui/lcd_screen.h"
 #include "ui/main_window.h"
 #include "ui/memory_dump_view.h"
-#include "ui/register_panel_view.h"
 #include "ui/search_window.h"
 #include "ui/stack_view.h"
 #include "ui/text.h"
@@ -58,12 +55,7 @@ void MainWindow::resetMachine() {
     debug_reset(m_);
     memoryDumpView_->scrollTo(0);
     screen_->paint();
-    setWindowTitle(m_.map.caption);
-    registerPanel_->refresh();
-    memoryDumpView_->refresh();
-    stackView_->refresh();
-    disassemblyView_->refresh();
-    disassemblyView_->selectLine(0);
+    showFreshMachine();
 }
 
 void MainWindow::setTrapAddress() {
