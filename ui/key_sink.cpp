@@ -31,13 +31,13 @@ void KeySink::keyPressEvent(QKeyEvent* e) {
     e->accept();
     // A held key repeats its key-down; it stays one press.
     if (e->isAutoRepeat()) return;
-    if (on_key_down) on_key_down(vk_from_event(*e), e->modifiers());
+    emit keyDown(vk_from_event(*e), e->modifiers());
 }
 
 void KeySink::keyReleaseEvent(QKeyEvent* e) {
     e->accept();
     if (e->isAutoRepeat()) return;
-    if (on_key_up) on_key_up(vk_from_event(*e), e->modifiers());
+    emit keyUp(vk_from_event(*e), e->modifiers());
 }
 
 void KeySink::inputMethodEvent(QInputMethodEvent* e) { e->accept(); }

@@ -3,18 +3,17 @@
 // events into virtual-key downs and ups and never changes its own text.
 #pragma once
 #include <QLineEdit>
-#include <functional>
 
 namespace zantrel::ui {
 
 class KeySink : public QLineEdit {
+    Q_OBJECT
 public:
-    using Handler = std::function<void(int vk, Qt::KeyboardModifiers modifiers)>;
-
     explicit KeySink(QWidget* parent = nullptr);
 
-    Handler on_key_down;
-    Handler on_key_up;
+signals:
+    void keyDown(int vk, Qt::KeyboardModifiers modifiers);
+    void keyUp(int vk, Qt::KeyboardModifiers modifiers);
 
 protected:
     bool event(QEvent* e) override;

@@ -6,7 +6,7 @@
 
 #include "core/machine.h"
 #include "ui/fonts.h"
-#include "ui/maincalc.h"
+#include "ui/main_window.h"
 
 int main(int argc, char** argv) {
     auto machine = std::make_unique<zantrel::Machine>();
@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
     QApplication::setFont(zantrel::ui::caption_font());
     int status = 0;
     {
-        zantrel::ui::Tmaincalc maincalc(*machine, std::filesystem::current_path());
-        maincalc.show();
+        zantrel::ui::MainWindow window(*machine, std::filesystem::current_path());
+        window.show();
         status = app.exec();
     }
     return status;

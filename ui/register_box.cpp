@@ -10,7 +10,7 @@ namespace zantrel::ui {
 
 void RegisterEdit::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (on_enter) on_enter();
+        emit entered();
         e->accept();
         return;
     }
@@ -19,7 +19,7 @@ void RegisterEdit::keyPressEvent(QKeyEvent* e) {
 
 void RegisterEdit::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
-    if (on_exit) on_exit();
+    emit left();
 }
 
 namespace {

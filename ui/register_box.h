@@ -3,17 +3,19 @@
 // Enter confirms the typed value; leaving the box without Enter discards it.
 #pragma once
 #include <QLineEdit>
-#include <functional>
 
 class QLabel;
 
 namespace zantrel::ui {
 
 class RegisterEdit : public QLineEdit {
+    Q_OBJECT
 public:
     explicit RegisterEdit(QWidget* parent) : QLineEdit(parent) {}
-    std::function<void()> on_enter;  // the box's KeyPress handler on Enter
-    std::function<void()> on_exit;   // the shared OnExit handler
+
+signals:
+    void entered();  // Enter was pressed
+    void left();     // the box lost the focus
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -28,7 +28,7 @@ void UpDown::resizeEvent(QResizeEvent*) {
 
 void UpDown::move_to(int p) {
     position_ = p;
-    if (on_click) on_click(p);
+    emit moved(p);
 }
 
 }  // namespace zantrel::ui

@@ -5,9 +5,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
-#include "ui/dualinbx.h"
+#include "ui/dual_input_dialog.h"
 #include "ui/lcd_view.h"
-#include "ui/register_box.h"
 #include "ui_fixture.h"
 
 using namespace zantrel;
@@ -15,8 +14,8 @@ using namespace zantrel::test;
 
 namespace {
 
-void choose(ui::Tmaincalc& w, const std::filesystem::path& p) {
-    w.choose_file = [p](bool) { return QString::fromStdString(p.string()); };
+void choose(ui::MainWindow& w, const std::filesystem::path& p) {
+    w.setFileChooser([p](bool) { return QString::fromStdString(p.string()); });
 }
 
 }  // namespace
@@ -28,73 +27,73 @@ private slots:
 
     void state_saved_and_loaded_back() {
         UiFixture f;
-        ui::Tmaincalc& w = f.start();
+        ui::MainWindow& w = f.start();
         f.m().regs().pc = 0x1234;
         f.m().mem_poke(0xFC00, 0xFF);  // a row of dark pixels
         choose(w, f.dir / "state.sta");
-        w.savebuttonClick();
+        w.saveFile();
         QCOMPARE(f.dir.read("state.sta").size(), size_t(76 + 393256));
 
         f.m().regs().pc = 0;
         f.m().mem_poke(0xFC00, 0);
         w.lcd_present();
-        w.loadbuttonClick();
+        w.loadFile();
         QCOMPARE(f.m().regs().pc, 0x1234);
-        QCOMPARE(w.regbox("pcregbox")->text(), QString("1234"));
-        QTRY_COMPARE(w.scrnbig->picture().pixelColor(0, 0), QColor(0x0E, 0x0E, 0x57));
+        QCOMPARE(child<QLineEdit>(w, "pcregbox")->text(), QString("1234"));
+        QTRY_COMPARE(child<ui::LcdView>(w, "scrnbig")->picture().pixelColor(0, 0), QColor(0x0E, 0x0E, 0x57));
         QVERIFY(f.messages.isEmpty());
     }
 
     void workspace_load_applies_its_settings() {
         UiFixture f;
-        ui::Tmaincalc& w = f.start();
+        ui::MainWindow& w = f.start();
         Workspace ws = f.m().ws;
         ws.frameskip = 7;
         ws.largescrn = 0;
         ws.virtualaddr = 1;
         f.dir.write_record("other.wks", ws);
         choose(w, f.dir / "other.wks");
-        w.loadbuttonClick();
+        w.loadFile();
         QCOMPARE(f.m().ws.frameskip, 2);
-        QVERIFY(w.scrn->isVisible() && !w.scrnbig->isVisible());
-        QCOMPARE(w.ScrollBar1->maximum(), 24572);
+        QVERIFY(child<ui::LcdView>(w, "scrn")->isVisible() && !child<ui::LcdView>(w, "scrnbig")->isVisible());
+        QCOMPARE(child<QScrollBar>(w, "ScrollBar1")->maximum(), 24572);
     }
 
     void range_dialog_and_refusals() {
         UiFixture f;
-        ui::Tmaincalc& w = f.start();
+        ui::MainWindow& w = f.start();
         choose(w, f.dir / "mem.bin");
         QString preset;
         soon([&] {
-            preset = w.dualinbox->answer1->text();
-            QTest::mouseClick(w.dualinbox->CancelBtn, Qt::LeftButton);
+            preset = child<QLineEdit>(w.dualInputDialog(), "answer1")->text();
+            QTest::mouseClick(child<QPushButton>(w.dualInputDialog(), "CancelBtn"), Qt::LeftButton);
         });
-        w.savebuttonClick();
+        w.saveFile();
         QCOMPARE(preset, QString("$00000"));
         QVERIFY(!std::filesystem::exists(f.dir / "mem.bin"));
 
         soon([&] {
-            w.dualinbox->answer1->setText("$40000");
-            w.dualinbox->answer2->setText("4");
-            QTest::mouseClick(w.dualinbox->OKBtn, Qt::LeftButton);
+            child<QLineEdit>(w.dualInputDialog(), "answer1")->setText("$40000");
+            child<QLineEdit>(w.dualInputDialog(), "answer2")->setText("4");
+            QTest::mouseClick(child<QPushButton>(w.dualInputDialog(), "OKBtn"), Qt::LeftButton);
         });
-        w.savebuttonClick();
+        w.saveFile();
         QCOMPARE(f.dir.read("mem.bin").size(), size_t(4));
 
         choose(w, f.dir / "noextension");
-        w.savebuttonClick();
+        w.saveFile();
         QCOMPARE(f.messages, QStringList{"Error: Unrecognized file type"});
         QVERIFY(!std::filesystem::exists(f.dir / "noextension"));
 
         f.messages.clear();
         choose(w, f.dir / "missing.sta");
-        w.loadbuttonClick();
+        w.loadFile();
         QCOMPARE(f.messages, QStringList{"Error: Could not open file"});
 
         f.messages.clear();
-        w.choose_file = [](bool) { return QString(); };  // dialog cancelled
-        w.loadbuttonClick();
-        w.savebuttonClick();
+        w.setFileChooser([](bool) { return QString(); });  // dialog cancelled
+        w.loadFile();
+        w.saveFile();
         QVERIFY(f.messages.isEmpty());
     }
 };

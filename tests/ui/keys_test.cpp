@@ -1,7 +1,7 @@
 // PC keys through the main window's hidden edit box into keymatrix.
+#include <QLineEdit>
 #include <QtTest>
 
-#include "ui/key_sink.h"
 #include "ui/vk_map.h"
 #include "ui_fixture.h"
 
@@ -58,94 +58,94 @@ private slots:
     // Realistic mode: keys add up within a group and release one by one.
     void realistic_keys_in_debug_mode() {
         UiFixture f;
-        ui::Tmaincalc& w = f.start();
-        press(w.dummyedit, Qt::Key_1);  // group 4 line 1
-        press(w.dummyedit, Qt::Key_4);  // group 4 line 2
+        ui::MainWindow& w = f.start();
+        press(child<QLineEdit>(w, "dummyedit"), Qt::Key_1);  // group 4 line 1
+        press(child<QLineEdit>(w, "dummyedit"), Qt::Key_4);  // group 4 line 2
         QCOMPARE(f.keymatrix() & 0xFFFF, 0xFFFF & ~0x1006);
-        release(w.dummyedit, Qt::Key_1);
+        release(child<QLineEdit>(w, "dummyedit"), Qt::Key_1);
         QCOMPARE(f.keymatrix() & 0xFFFF, 0xFFFF & ~0x1004);
-        release(w.dummyedit, Qt::Key_4);
+        release(child<QLineEdit>(w, "dummyedit"), Qt::Key_4);
         QCOMPARE(f.keymatrix(), 0xFFFF);
-        QCOMPARE(w.dummyedit->text(), QString());  // typing never changes it
+        QCOMPARE(child<QLineEdit>(w, "dummyedit")->text(), QString());  // typing never changes it
     }
 
     void fast_mode_holds_one_key() {
         UiFixture f;
-        ui::Tmaincalc& w = f.start();
+        ui::MainWindow& w = f.start();
         f.m().ws.fastkeys = 1;
-        press(w.dummyedit, Qt::Key_1);
-        press(w.dummyedit, Qt::Key_4);
+        press(child<QLineEdit>(w, "dummyedit"), Qt::Key_1);
+        press(child<QLineEdit>(w, "dummyedit"), Qt::Key_4);
         QCOMPARE(f.keymatrix() & 0xFFFF, 0xFFFF & ~0x1004);
-        release(w.dummyedit, Qt::Key_1);
+        release(child<QLineEdit>(w, "dummyedit"), Qt::Key_1);
         QCOMPARE(f.keymatrix(), 0xFFFF);
     }
 
     // Shift+9 is the calculator's (; a held key's repeats are one press.
     void shift_alt_and_auto_repeat() {
         UiFixture f;
-        ui::Tmaincalc& w = f.start();
-        press(w.dummyedit, Qt::Key_Shift, Qt::ShiftModifier);
-        press(w.dummyedit, Qt::Key_ParenLeft, Qt::ShiftModifier);
+        ui::MainWindow& w = f.start();
+        press(child<QLineEdit>(w, "dummyedit"), Qt::Key_Shift, Qt::ShiftModifier);
+        press(child<QLineEdit>(w, "dummyedit"), Qt::Key_ParenLeft, Qt::ShiftModifier);
         QCOMPARE(f.keymatrix() & 0xFFFF, 0xFFFF & ~0x0810);
-        release(w.dummyedit, Qt::Key_ParenLeft, Qt::ShiftModifier);
+        release(child<QLineEdit>(w, "dummyedit"), Qt::Key_ParenLeft, Qt::ShiftModifier);
         QCOMPARE(f.keymatrix(), 0xFFFF);
-        release(w.dummyedit, Qt::Key_Shift);
+        release(child<QLineEdit>(w, "dummyedit"), Qt::Key_Shift);
 
         // Shift released first: the 9 key's release lands on 9, ( stays held.
-        press(w.dummyedit, Qt::Key_Shift, Qt::ShiftModifier);
-        press(w.dummyedit, Qt::Key_ParenLeft, Qt::ShiftModifier);
-        release(w.dummyedit, Qt::Key_Shift);
-        release(w.dummyedit, Qt::Key_9);
+        press(child<QLineEdit>(w, "dummyedit"), Qt::Key_Shift, Qt::ShiftModifier);
+        press(child<QLineEdit>(w, "dummyedit"), Qt::Key_ParenLeft, Qt::ShiftModifier);
+        release(child<QLineEdit>(w, "dummyedit"), Qt::Key_Shift);
+        release(child<QLineEdit>(w, "dummyedit"), Qt::Key_9);
         QCOMPARE(f.keymatrix() & 0xFFFF, 0xFFFF & ~0x0810);
-        QTest::keyClick(w.dummyedit, Qt::Key_PageUp);
+        QTest::keyClick(child<QLineEdit>(w, "dummyedit"), Qt::Key_PageUp);
         QCOMPARE(f.keymatrix(), 0xFFFF);
 
-        press(w.dummyedit, Qt::Key_Alt, Qt::AltModifier);
-        press(w.dummyedit, Qt::Key_1, Qt::AltModifier);
+        press(child<QLineEdit>(w, "dummyedit"), Qt::Key_Alt, Qt::AltModifier);
+        press(child<QLineEdit>(w, "dummyedit"), Qt::Key_1, Qt::AltModifier);
         QCOMPARE(f.keymatrix(), 0xFFFF);
-        release(w.dummyedit, Qt::Key_Alt);
+        release(child<QLineEdit>(w, "dummyedit"), Qt::Key_Alt);
 
         // Realistic: 1 and 4 held; 4's auto-repeat (a release and a press
         // marked as repeats) must not let go of it or count as a new press.
-        press(w.dummyedit, Qt::Key_1);
-        press(w.dummyedit, Qt::Key_4);
-        release(w.dummyedit, Qt::Key_4, Qt::NoModifier, true);
-        press(w.dummyedit, Qt::Key_4, Qt::NoModifier, true);
+        press(child<QLineEdit>(w, "dummyedit"), Qt::Key_1);
+        press(child<QLineEdit>(w, "dummyedit"), Qt::Key_4);
+        release(child<QLineEdit>(w, "dummyedit"), Qt::Key_4, Qt::NoModifier, true);
+        press(child<QLineEdit>(w, "dummyedit"), Qt::Key_4, Qt::NoModifier, true);
         QCOMPARE(f.keymatrix() & 0xFFFF, 0xFFFF & ~0x1006);
-        release(w.dummyedit, Qt::Key_4);
-        release(w.dummyedit, Qt::Key_1);
+        release(child<QLineEdit>(w, "dummyedit"), Qt::Key_4);
+        release(child<QLineEdit>(w, "dummyedit"), Qt::Key_1);
         QCOMPARE(f.keymatrix(), 0xFFFF);
     }
 
     void reset_keyboard_button_releases_all() {
         UiFixture f;
-        ui::Tmaincalc& w = f.start();
-        press(w.dummyedit, Qt::Key_A);
+        ui::MainWindow& w = f.start();
+        press(child<QLineEdit>(w, "dummyedit"), Qt::Key_A);
         QVERIFY(f.keymatrix() != 0xFFFF);
-        w.Button3Click();
+        w.resetKeyboard();
         QCOMPARE(f.keymatrix(), 0xFFFF);
     }
 
     // Keys reach the matrix while the run-mode loop runs, between slices.
     void keys_in_run_mode() {
         UiFixture f;
-        ui::Tmaincalc& w = f.start();
+        ui::MainWindow& w = f.start();
         int32_t held = 0, after = 0;
         soon([&] {
-            press(w.dummyedit, Qt::Key_Return);
+            press(child<QLineEdit>(w, "dummyedit"), Qt::Key_Return);
             soon([&] {
                 held = f.keymatrix();
-                release(w.dummyedit, Qt::Key_Return);
+                release(child<QLineEdit>(w, "dummyedit"), Qt::Key_Return);
                 soon([&] {
                     after = f.keymatrix();
-                    QTest::keyClick(w.dummyedit, Qt::Key_F12);
+                    QTest::keyClick(child<QLineEdit>(w, "dummyedit"), Qt::Key_F12);
                 });
             });
         });
-        QTest::keyClick(w.dummyedit, Qt::Key_F11);
+        QTest::keyClick(child<QLineEdit>(w, "dummyedit"), Qt::Key_F11);
         QCOMPARE(held & 0xFFFF, 0xFFFF & ~0x0201);
         QCOMPARE(after, 0xFFFF);
-        QVERIFY(!w.in_run_mode());
+        QVERIFY(!w.inRunMode());
     }
 };
 

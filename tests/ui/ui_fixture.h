@@ -10,7 +10,7 @@
 #include "core/machine.h"
 #include "tests/temp_dir.h"
 #include "ui/fonts.h"
-#include "ui/maincalc.h"
+#include "ui/main_window.h"
 #include "ui/message.h"
 
 namespace zantrel::test {
@@ -30,7 +30,7 @@ inline void drop_pending_soon() {
 struct UiFixture {
     TempDir dir;
     std::unique_ptr<Machine> machine = std::make_unique<Machine>();
-    std::unique_ptr<ui::Tmaincalc> w;
+    std::unique_ptr<ui::MainWindow> w;
     QStringList messages;  // "title: text" of every message box
 
     UiFixture() { dir.write("TI86.ROM", ti86_rom()); }
@@ -39,12 +39,12 @@ struct UiFixture {
         ui::set_message_sink({});
     }
 
-    // FormCreate, then the first showing (FormActivate).
-    ui::Tmaincalc& start() {
+    // The window's creation, then its first showing.
+    ui::MainWindow& start() {
         ui::set_message_sink([this](const QString& t, const QString& s) { messages << t + ": " + s; });
-        w = std::make_unique<ui::Tmaincalc>(*machine, dir.path());
+        w = std::make_unique<ui::MainWindow>(*machine, dir.path());
         w->show();
-        if (!QTest::qWaitFor([&] { return !w->first_activation_pending(); })) qFatal("no first activation");
+        if (!QTest::qWaitFor([&] { return !w->firstActivationPending(); })) qFatal("no first activation");
         return *w;
     }
     Machine& m() { return *machine; }
@@ -55,6 +55,15 @@ struct UiFixture {
 // lcd_present, or inside a modal dialog's exec. One still pending when the
 // fixture goes is dropped with it.
 inline void soon(std::function<void()> fn) { QTimer::singleShot(0, soon_scope(), std::move(fn)); }
+
+// The widget of `parent`'s window named `name`, as the user finds it by its
+// place; a missing one ends the test run.
+template <class T>
+T* child(const QObject& parent, const char* name) {
+    T* c = dynamic_cast<T*>(parent.findChild<QObject*>(name));
+    if (!c) qFatal("no widget named %s", name);
+    return c;
+}
 
 inline void init_app_font() { QApplication::setFont(ui::caption_font()); }
 

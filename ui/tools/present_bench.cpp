@@ -3,7 +3,6 @@
 // went into lcd_present (copying the screen and processing window events),
 // for frame skip 2 and 1. It reports figures; it never fails on them.
 #include <QApplication>
-#include <QRadioButton>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -12,7 +11,7 @@
 
 #include "core/machine.h"
 #include "ui/fonts.h"
-#include "ui/maincalc.h"
+#include "ui/main_window.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -23,23 +22,23 @@ int main(int argc, char** argv) {
     auto machine = std::make_unique<zantrel::Machine>();
     QApplication app(argc, argv);
     QApplication::setFont(zantrel::ui::caption_font());
-    zantrel::ui::Tmaincalc w(*machine, argv[1]);
+    zantrel::ui::MainWindow w(*machine, argv[1]);
     w.show();
-    while (w.first_activation_pending()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (w.firstActivationPending()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
     for (int frameskip : {2, 1}) {
         machine->ws.frameskip = frameskip;
         machine->frame_countdown = frameskip;
-        w.present_stats = {};
-        QTimer::singleShot(seconds * 1000, &w, [&w] { w.debugbutton->setChecked(true); });
+        w.resetPresentStats();
+        QTimer::singleShot(seconds * 1000, &w, [&w] { w.chooseDebugMode(); });
         const auto start = std::chrono::steady_clock::now();
-        const auto cpu_start = zantrel::ui::Tmaincalc::thread_cpu_time();
-        w.runbutton->setChecked(true);  // returns when the timer has switched back
+        const auto cpu_start = zantrel::ui::MainWindow::threadCpuTime();
+        w.chooseRunMode();  // returns when the timer has switched back
         const std::chrono::duration<double> total = std::chrono::steady_clock::now() - start;
-        const std::chrono::duration<double> cpu_total = zantrel::ui::Tmaincalc::thread_cpu_time() - cpu_start;
-        const double cpu_present = std::chrono::duration<double>(w.present_stats.cpu).count();
-        const double present = std::chrono::duration<double>(w.present_stats.time).count();
-        const double calls = double(w.present_stats.calls);
+        const std::chrono::duration<double> cpu_total = zantrel::ui::MainWindow::threadCpuTime() - cpu_start;
+        const double cpu_present = std::chrono::duration<double>(w.presentStats().cpu).count();
+        const double present = std::chrono::duration<double>(w.presentStats().time).count();
+        const double calls = double(w.presentStats().calls);
         std::printf("frameskip %d: %.0f presents in %.2f s (%.0f per s), %.1f us each, %.1f%% of the loop's time\n",
                     frameskip, calls, total.count(), calls / total.count(), calls ? present / calls * 1e6 : 0.0,
                     100.0 * present / total.count());

@@ -1,27 +1,28 @@
 // zantrel-shots DIR OUTDIR: starts the main window with DIR as its working
 // folder and saves pictures of the debug face, both run faces, the keypad,
 // the options dialog, the about box and the input dialogs as PNG files in
-// OUTDIR, for checking the look by eye.
+// OUTDIR, for checking the look by eye, each with a text file beside it that
+// lists the window's widgets, for comparing layouts between builds.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTextStream>
 #include <QKeyEvent>
 #include <QPixmap>
-#include <QRadioButton>
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 
 #include "core/machine.h"
-#include "ui/about.h"
-#include "ui/dualinbx.h"
+#include "ui/about_box.h"
+#include "ui/dual_input_dialog.h"
 #include "ui/fonts.h"
-#include "ui/inbx.h"
-#include "ui/key_sink.h"
-#include "ui/maincalc.h"
-#include "ui/options.h"
-#include "ui/search.h"
-#include "ui/vkey.h"
+#include "ui/input_dialog.h"
+#include "ui/keypad_window.h"
+#include "ui/main_window.h"
+#include "ui/options_dialog.h"
+#include "ui/search_window.h"
 
 namespace {
 
@@ -32,19 +33,49 @@ void settle(int ms = 150) {
     while (t.isActive()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// One line per widget: its name, place, caption and state, in tab order
+// within each parent, so that two builds' windows can be compared as text.
+void describe(QWidget* w, QTextStream& out, int depth) {
+    const QRect g = w->geometry();
+    QString caption = w->property("text").toString();
+    if (caption.isEmpty()) caption = w->property("title").toString();
+    if (w->isWindow()) caption = w->windowTitle();
+    out << QString(depth * 2, ' ') << w->objectName() << " " << g.x() << "," << g.y() << " " << g.width() << "x"
+        << g.height() << " \"" << caption << "\"" << (w->isEnabled() ? "" : " disabled")
+        << (w->isVisibleTo(w->window()) || w->isWindow() ? "" : " hidden") << " focus=" << int(w->focusPolicy())
+        << " tip=\"" << w->toolTip() << "\"\n";
+    for (QObject* c : w->children())
+        if (c->isWidgetType() && !static_cast<QWidget*>(c)->isWindow()) describe(static_cast<QWidget*>(c), out, depth + 1);
+}
+
 void save(QWidget* w, const QString& dir, const char* name) {
     const QString path = QDir(dir).filePath(name);
     if (!w->grab().save(path)) std::fprintf(stderr, "zantrel-shots: could not write %s\n", qPrintable(path));
     else std::printf("%s\n", qPrintable(path));
+    QFile text(path + ".txt");
+    if (text.open(QIODevice::WriteOnly)) {
+        QTextStream out(&text);
+        describe(w, out, 0);
+        // The tab chain from the first focusable widget, as Tab walks it.
+        QWidget* first = w;
+        while (first->focusPolicy() == Qt::NoFocus && first->nextInFocusChain() != w) first = first->nextInFocusChain();
+        out << "tab order:";
+        QWidget* at = first;
+        do {
+            if (at->focusPolicy() & Qt::TabFocus) out << " " << at->objectName();
+            at = at->nextInFocusChain();
+        } while (at != first && at != w);
+        out << "\n";
+    }
 }
 
 // Grabs the run face from inside the run-mode loop, then returns to debug mode.
-void shoot_run_face(zantrel::ui::Tmaincalc& w, const QString& out, const char* name) {
+void shoot_run_face(zantrel::ui::MainWindow& w, const QString& out, const char* name) {
     QTimer::singleShot(600, &w, [&w, out, name] {
         save(&w, out, name);
-        w.debugbutton->setChecked(true);
+        w.chooseDebugMode();
     });
-    w.runbutton->setChecked(true);
+    w.chooseRunMode();
     settle();
 }
 
@@ -68,7 +99,7 @@ int main(int argc, char** argv) {
     QApplication::setFont(zantrel::ui::caption_font());
     const QString out = argv[2];
     QDir().mkpath(out);
-    zantrel::ui::Tmaincalc w(*machine, argv[1]);
+    zantrel::ui::MainWindow w(*machine, argv[1]);
     w.show();
     settle(400);
     save(&w, out, "debug_face.png");
@@ -81,23 +112,23 @@ int main(int argc, char** argv) {
     w.lcd_build();
     settle();
 
-    w.Button2Click();
+    w.openKeypad();
     settle(300);
-    save(w.vkeypad, out, "keypad.png");
-    w.vkeypad->hide();
+    save(&w.keypad(), out, "keypad.png");
+    w.keypad().hide();
 
-    shoot_dialog(w.optionsform, out, "options.png");
-    w.Button1Click();
-    shoot_dialog(w.aboutbox, out, "about.png");
-    w.helpbuttonClick();
-    shoot_dialog(w.inputbox, out, "inputbox.png");
-    w.inputbox->ask("Enter the address to start disassembly", "$0000");
-    shoot_dialog(w.dualinbox, out, "dualinbox.png");
-    w.dualinbox->ask("Enter the memory address to set", "$C000", "Enter the value to set", "$00");
-    w.searchform->open_for(*machine);
+    shoot_dialog(&w.optionsDialog(), out, "options.png");
+    w.openOptions();
+    shoot_dialog(&w.aboutBox(), out, "about.png");
+    w.openHelp();
+    shoot_dialog(&w.inputDialog(), out, "inputbox.png");
+    w.inputDialog().ask("Enter the address to start disassembly", "$0000");
+    shoot_dialog(&w.dualInputDialog(), out, "dualinbox.png");
+    w.dualInputDialog().ask("Enter the memory address to set", "$C000", "Enter the value to set", "$00");
+    w.searchWindow().openFor(*machine);
     settle(300);
-    save(w.searchform, out, "search.png");
-    w.searchform->hide();
+    save(&w.searchWindow(), out, "search.png");
+    w.searchWindow().hide();
     settle();
     save(&w, out, "debug_face_after.png");
     return 0;

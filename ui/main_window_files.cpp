@@ -1,14 +1,18 @@
 // Load and Save: the file dialogs, the range dialog of raw memory, and what
 // the window refreshes after a file has come in.
 #include <QFileDialog>
-#include <QLineEdit>
-#include <QScrollBar>
 
 #include "core/machine.h"
 #include "files/load_save.h"
-#include "ui/dualinbx.h"
-#include "ui/maincalc.h"
+#include "ui/disassembly_view.h"
+#include "ui/dual_input_dialog.h"
+#include "ui/lcd_screen.h"
+#include "ui/main_window.h"
+#include "ui/memory_dump_view.h"
 #include "ui/message.h"
+#include "ui/register_panel_view.h"
+#include "ui/stack_view.h"
+#include "ui/text.h"
 
 namespace zantrel::ui {
 
@@ -32,47 +36,47 @@ QString default_choose_file(QWidget* owner, bool save) {
 }
 
 // The raw-memory range: both answers preset to "$00000".
-static RangeAnswers ask_range(Tdualinbox& d) {
+static RangeAnswers ask_range(DualInputDialog& d) {
     RangeAnswers a;
     a.cancelled = !d.ask(kRangePrompt1, kRangePreset, kRangePrompt2, kRangePreset);
-    a.answer1 = Tmaincalc::answer_text(d.answer1->text());
-    a.answer2 = Tmaincalc::answer_text(d.answer2->text());
+    a.answer1 = latin1(d.answer1());
+    a.answer2 = latin1(d.answer2());
     return a;
 }
 
-void Tmaincalc::apply_file_result(const CommandResult& r) {
-    if (r.caption) setWindowTitle(m.map.caption);
-    if (r.dump_range) set_scroll_max();
-    if (r.lcd_size) paint_lcd();
+void MainWindow::applyFileResult(const CommandResult& r) {
+    if (r.caption) setWindowTitle(m_.map.caption);
+    if (r.dump_range) memoryDumpView_->updateScrollRange();
+    if (r.lcd_size) screen_->paint();
     if (r.views) {
-        refresh_dislist();
-        refresh_memdump();
-        refresh_registers();
-        refresh_stackdump();
+        disassemblyView_->refresh();
+        memoryDumpView_->refresh();
+        registerPanel_->refresh();
+        stackView_->refresh();
     }
     if (r.present) lcd_present();
     if (r.message) ui::show_message(QString::fromStdString(r.message->title), QString::fromStdString(r.message->text));
 }
 
-void Tmaincalc::loadbuttonClick() {
-    const QString chosen = choose_file(false);
+void MainWindow::loadFile() {
+    const QString chosen = chooseFile_(false);
     if (!chosen.isEmpty()) {
         const std::filesystem::path path = to_path(chosen);
-        const RangeAnswers range = load_asks_range(path) ? ask_range(*dualinbox) : RangeAnswers{};
-        apply_file_result(load_file(m, xfer, path, range));
+        const RangeAnswers range = load_asks_range(path) ? ask_range(*dualInputDialog_) : RangeAnswers{};
+        applyFileResult(load_file(m_, xfer_, path, range));
     }
-    focus_dummyedit();
+    focusCalculatorKeys();
 }
 
-void Tmaincalc::savebuttonClick() {
-    focus_dummyedit();
-    const QString chosen = choose_file(true);
+void MainWindow::saveFile() {
+    focusCalculatorKeys();
+    const QString chosen = chooseFile_(true);
     if (!chosen.isEmpty()) {
         const std::filesystem::path path = to_path(chosen);
-        const RangeAnswers range = save_asks_range(path) ? ask_range(*dualinbox) : RangeAnswers{};
-        apply_file_result(save_file(m, path, range));
+        const RangeAnswers range = save_asks_range(path) ? ask_range(*dualInputDialog_) : RangeAnswers{};
+        applyFileResult(save_file(m_, path, range));
     }
-    focus_dummyedit();
+    focusCalculatorKeys();
 }
 
 }  // namespace zantrel::ui

@@ -1,6 +1,7 @@
 // The main window: start-up, the two faces, F11/F12, the start-up timer and
 // closing while the run-mode loop runs.
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -12,26 +13,26 @@
 using namespace zantrel;
 using namespace zantrel::test;
 
-class MaincalcTest : public QObject {
+class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { init_app_font(); }
 
     void starts_in_debug_mode_with_reset_machine() {
         UiFixture f;
-        ui::Tmaincalc& w = f.start();
+        ui::MainWindow& w = f.start();
         QCOMPARE(w.size(), QSize(706, 475));
         QCOMPARE(w.windowTitle(), QString("ZANTREL V1.0 (86)"));
         QVERIFY(!w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(!w.runbutton->isChecked() && !w.debugbutton->isChecked());
+        QVERIFY(!child<QRadioButton>(w, "runbutton")->isChecked() && !child<QRadioButton>(w, "debugbutton")->isChecked());
         QCOMPARE(f.m().regs().pc, 0);
         QCOMPARE(f.m().regs().sp, 0xF000);
-        QCOMPARE(w.regbox("spregbox")->text(), QString("F000"));
+        QCOMPARE(child<QLineEdit>(w, "spregbox")->text(), QString("F000"));
         QCOMPARE(f.keymatrix(), 0xFFFF);
         QVERIFY(f.messages.isEmpty());
         // The large LCD shows, in the default background colour (RAM is clear).
-        QVERIFY(w.scrnbig->isVisible() && !w.scrn->isVisible());
-        const QImage& pic = w.scrnbig->picture();
+        QVERIFY(child<ui::LcdView>(w, "scrnbig")->isVisible() && !child<ui::LcdView>(w, "scrn")->isVisible());
+        const QImage& pic = child<ui::LcdView>(w, "scrnbig")->picture();
         QCOMPARE(pic.pixelColor(0, 0), QColor(0xAF, 0xAF, 0x87));
         QCOMPARE(pic.pixelColor(255, 127), QColor(0xAF, 0xAF, 0x87));
     }
@@ -46,10 +47,10 @@ private slots:
 
     void lcd_shows_memory_in_the_workspace_colours() {
         UiFixture f;
-        ui::Tmaincalc& w = f.start();
+        ui::MainWindow& w = f.start();
         f.m().mem_write(0xFC00, 0x80);  // top-left pixel
         w.lcd_present();  // painted at most once per screen refresh: wait for it
-        const QImage& pic = w.scrnbig->picture();
+        const QImage& pic = child<ui::LcdView>(w, "scrnbig")->picture();
         QTRY_COMPARE(pic.pixelColor(0, 0), QColor(0x0E, 0x0E, 0x57));
         for (QPoint p : {QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)})
             QCOMPARE(pic.pixelColor(p), QColor(0x0E, 0x0E, 0x57));
@@ -61,7 +62,7 @@ private slots:
         QFETCH(int, largescrn);
         QFETCH(QSize, run_size);
         UiFixture f;
-        ui::Tmaincalc& w = f.start();
+        ui::MainWindow& w = f.start();
         f.m().ws.largescrn = largescrn;
         w.lcd_build();
         QSize seen;
@@ -70,24 +71,24 @@ private slots:
         soon([&] {
             seen = w.size();
             on_top = w.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-            panels_enabled = w.GroupBox5->isEnabled() || w.GroupBox2->isEnabled();
-            small_lcd = w.scrn->isVisible();
+            panels_enabled = child<QGroupBox>(w, "GroupBox5")->isEnabled() || child<QGroupBox>(w, "GroupBox2")->isEnabled();
+            small_lcd = child<ui::LcdView>(w, "scrn")->isVisible();
             execmode = f.m().ws.execmode;
-            QTest::keyClick(w.dummyedit, Qt::Key_F12);
+            QTest::keyClick(child<QLineEdit>(w, "dummyedit"), Qt::Key_F12);
         });
-        QTest::keyClick(w.dummyedit, Qt::Key_F11);  // returns when the loop has ended
+        QTest::keyClick(child<QLineEdit>(w, "dummyedit"), Qt::Key_F11);  // returns when the loop has ended
         QCOMPARE(seen, run_size);
         QVERIFY(on_top);
         QVERIFY(!panels_enabled);
         QCOMPARE(small_lcd, largescrn != 1);
         QCOMPARE(execmode, 0);
-        QVERIFY(w.debugbutton->isChecked());
+        QVERIFY(child<QRadioButton>(w, "debugbutton")->isChecked());
         QCOMPARE(w.size(), QSize(706, 475));
         QVERIFY(!w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QVERIFY(w.GroupBox5->isEnabled() && w.GroupBox2->isEnabled());
+        QVERIFY(child<QGroupBox>(w, "GroupBox5")->isEnabled() && child<QGroupBox>(w, "GroupBox2")->isEnabled());
         QCOMPARE(f.m().ws.stopflag, 1);
         // The register panel shows where the calculator stopped.
-        QCOMPARE(w.regbox("pcregbox")->text(), QString::asprintf("%04X", unsigned(f.m().regs().pc)));
+        QCOMPARE(child<QLineEdit>(w, "pcregbox")->text(), QString::asprintf("%04X", unsigned(f.m().regs().pc)));
         QVERIFY(f.m().regs().pc != 0);
     }
     void run_and_debug_faces_data() {
@@ -99,14 +100,14 @@ private slots:
 
     void f11_is_ignored_while_runbutton_is_disabled() {
         UiFixture f;
-        ui::Tmaincalc& w = f.start();
-        w.runbutton->setEnabled(false);  // as during the debugger's Run
+        ui::MainWindow& w = f.start();
+        child<QRadioButton>(w, "runbutton")->setEnabled(false);  // as during the debugger's Run
         QTimer::singleShot(0, &w, [&] {  // should the loop start after all, end it
-            if (w.in_run_mode()) w.debugbutton->setChecked(true);
+            if (w.inRunMode()) child<QRadioButton>(w, "debugbutton")->setChecked(true);
         });
-        QTest::keyClick(w.dummyedit, Qt::Key_F11);
-        QVERIFY(!w.runbutton->isChecked());
-        QVERIFY(!w.in_run_mode());
+        QTest::keyClick(child<QLineEdit>(w, "dummyedit"), Qt::Key_F11);
+        QVERIFY(!child<QRadioButton>(w, "runbutton")->isChecked());
+        QVERIFY(!w.inRunMode());
         QCOMPARE(w.size(), QSize(706, 475));
     }
 
@@ -123,16 +124,16 @@ private slots:
         QTimer watch;
         watch.setInterval(1);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (!f.w || !f.w->in_run_mode()) return;
+            if (!f.w || !f.w->inRunMode()) return;
             watch.stop();
             ran = true;
             seen = f.w->size();
-            f.w->debugbutton->setChecked(true);
+            child<QRadioButton>(*f.w, "debugbutton")->setChecked(true);
         });
         watch.start();
-        ui::Tmaincalc& w = f.start();
+        ui::MainWindow& w = f.start();
         QCOMPARE(f.m().ws.frameskip, 2);
-        QTRY_VERIFY(w.debugbutton->isChecked());
+        QTRY_VERIFY(child<QRadioButton>(w, "debugbutton")->isChecked());
         QVERIFY(ran);
         QCOMPARE(seen, QSize(280, 155));
         QCOMPARE(w.size(), QSize(706, 475));
@@ -140,16 +141,16 @@ private slots:
 
     void closing_during_run_ends_the_loop_without_touching_views() {
         UiFixture f;
-        ui::Tmaincalc& w = f.start();
-        w.regbox("pcregbox")->setText("gone");
+        ui::MainWindow& w = f.start();
+        child<QLineEdit>(w, "pcregbox")->setText("gone");
         soon([&] { w.close(); });
-        w.runbutton->setChecked(true);  // returns once the loop has seen quitflag
+        child<QRadioButton>(w, "runbutton")->setChecked(true);  // returns once the loop has seen quitflag
         QCOMPARE(f.m().ws.quitflag, 1);
         QCOMPARE(f.m().ws.stopflag, 1);
-        QCOMPARE(w.regbox("pcregbox")->text(), QString("gone"));
+        QCOMPARE(child<QLineEdit>(w, "pcregbox")->text(), QString("gone"));
         QVERIFY(!w.isVisible());
     }
 };
 
-QTEST_MAIN(MaincalcTest)
-#include "maincalc_test.moc"
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,4 +1,4 @@
-// The virtual keypad (`Tvkeypad`, caption "Virtual Keypad"): a floating
+// The virtual keypad, captioned "Virtual Keypad": a floating
 // window with one button per calculator key. Holding a button with any mouse
 // button holds the key; the PC keyboard acts through the window too, with the
 // keypad's own Shift forms.
@@ -6,10 +6,6 @@
 #include <QPushButton>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
-#include <vector>
-
-class QLabel;
 
 namespace zantrel::ui {
 
@@ -18,11 +14,14 @@ class KeySink;
 // A keypad button: any mouse button presses and releases; it never takes
 // the focus.
 class KeypadButton : public QPushButton {
+    Q_OBJECT
 public:
     KeypadButton(const QString& caption, QWidget* parent);
-    std::function<void()> on_down;
-    std::function<void()> on_up;
-    std::function<void()> on_click;
+
+signals:
+    void held();
+    void letGo();
+    void clickedByAnyButton();
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -32,32 +31,29 @@ private:
     bool held_ = false;
 };
 
-class Tvkeypad : public QWidget {
+class KeypadWindow : public QWidget {
 public:
-    explicit Tvkeypad(QWidget* parent = nullptr);
+    explicit KeypadWindow(QWidget* parent = nullptr);
 
     // The key state and keyboard mode the keypad works on; set at every opening.
-    int32_t* keymatrixptr = nullptr;
-    int32_t* fastkeysptr = nullptr;
-    int32_t shiftdown = 0;
-
-    KeySink* dummyinbox;
-    // ButtonN is buttons[N], LabelN is labels[N] (null where there is none).
-    std::vector<KeypadButton*> buttons;
-    std::vector<QLabel*> labels;
-
     void attach(int32_t* keymatrix, int32_t* fastkeys);
-    void keypad_press(int vk);
-    void keypad_release(int vk);
-
-    void Button30Click();  // every click gives the focus back to dummyinbox
-    void dummyinboxKeyDown(int vk);
-    void dummyinboxKeyUp(int vk);
-    void FormActivate();
+    const int32_t* keymatrixptr() const { return keymatrixptr_; }
+    // 1 while the keypad's Shift is held.
+    int32_t shiftdown() const { return shiftdown_; }
 
 protected:
     void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    void press(int vk);
+    void release(int vk);
+
+    int32_t* keymatrixptr_ = nullptr;
+    int32_t* fastkeysptr_ = nullptr;
+    int32_t shiftdown_ = 0;
+    // Holds the focus while the window is active, so that PC keys reach the keypad.
+    KeySink* keySink_;
 };
 
 }  // namespace zantrel::ui

@@ -1,9 +1,9 @@
 // The virtual keypad: mouse buttons and PC keys into keymatrix.
 #include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
-#include "ui/key_sink.h"
-#include "ui/vkey.h"
+#include "ui/keypad_window.h"
 #include "ui_fixture.h"
 
 using namespace zantrel;
@@ -20,20 +20,21 @@ void mouse(QWidget* b, QEvent::Type type, Qt::MouseButton button) {
 
 }  // namespace
 
-class VkeyTest : public QObject {
+class KeypadTest : public QObject {
     Q_OBJECT
 
     UiFixture* f = nullptr;
-    ui::Tvkeypad* pad = nullptr;
+    ui::KeypadWindow* pad = nullptr;
 
-    QPushButton* button(int n) { return pad->buttons[size_t(n)]; }
+    QPushButton* button(int n) { return child<QPushButton>(*pad, qPrintable(QString("Button%1").arg(n))); }
+    QLineEdit* keys() { return child<QLineEdit>(*pad, "dummyinbox"); }
 
 private slots:
     void initTestCase() { init_app_font(); }
     void init() {
         f = new UiFixture;
-        f->start().Button2Click();
-        pad = f->w->vkeypad;
+        f->start().openKeypad();
+        pad = &f->w->keypad();
     }
     void cleanup() { delete f; }
 
@@ -42,11 +43,11 @@ private slots:
         QCOMPARE(pad->windowTitle(), QString("Virtual Keypad"));
         QCOMPARE(pad->size(), QSize(250, 328));
         QVERIFY(pad->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        QCOMPARE(pad->keymatrixptr, &f->keymatrix());
+        QCOMPARE(pad->keymatrixptr(), &f->keymatrix());
         QCOMPARE(button(46)->text(), QString("ENTER"));
         QCOMPARE(button(46)->geometry(), QRect(200, 303, 41, 17));
-        QCOMPARE(pad->labels[11]->geometry(), QRect(0, 192, 57, 17));  // "SQRTX K"
-        QVERIFY(pad->labels[6] == nullptr && pad->labels[40] == nullptr);
+        QCOMPARE(child<QLabel>(*pad, "Label11")->geometry(), QRect(0, 192, 57, 17));  // "SQRTX K"
+        QVERIFY(!pad->findChild<QLabel*>("Label6") && !pad->findChild<QLabel*>("Label40"));
     }
 
     // Any mouse button holds the key while it is down.
@@ -64,20 +65,20 @@ private slots:
         mouse(button(30), QEvent::MouseButtonPress, Qt::LeftButton);
         mouse(button(30), QEvent::MouseButtonRelease, Qt::LeftButton);
         QCOMPARE(f->keymatrix(), 0xFFFF & ~0x0201);
-        QCOMPARE(pad->focusWidget(), static_cast<QWidget*>(pad->dummyinbox));
+        QCOMPARE(pad->focusWidget(), static_cast<QWidget*>(keys()));
     }
 
     // A button and a PC key share the matrix: same group, then two groups.
     void button_and_pc_key_together() {
         mouse(button(19), QEvent::MouseButtonPress, Qt::LeftButton);  // 7
-        QTest::keyPress(pad->dummyinbox, Qt::Key_4);
+        QTest::keyPress(keys(), Qt::Key_4);
         mouse(button(19), QEvent::MouseButtonRelease, Qt::LeftButton);
         QCOMPARE(f->keymatrix() & 0xFFFF, 0xFFFF & ~0x1004);
-        QTest::keyRelease(pad->dummyinbox, Qt::Key_4);
+        QTest::keyRelease(keys(), Qt::Key_4);
         QCOMPARE(f->keymatrix(), 0xFFFF);
 
         mouse(button(19), QEvent::MouseButtonPress, Qt::LeftButton);  // 7
-        QTest::keyPress(pad->dummyinbox, Qt::Key_8);                  // another group
+        QTest::keyPress(keys(), Qt::Key_8);                  // another group
         mouse(button(19), QEvent::MouseButtonRelease, Qt::LeftButton);
         QCOMPARE(f->keymatrix(), 0xFFFF);
     }
@@ -85,34 +86,34 @@ private slots:
     void fast_mode_replaces_and_unmapped_keys_release() {
         f->m().ws.fastkeys = 1;
         mouse(button(19), QEvent::MouseButtonPress, Qt::LeftButton);
-        QTest::keyPress(pad->dummyinbox, Qt::Key_4);
+        QTest::keyPress(keys(), Qt::Key_4);
         QCOMPARE(f->keymatrix() & 0xFFFF, 0xFFFF & ~0x1004);
-        QTest::keyPress(pad->dummyinbox, Qt::Key_F11);  // no calculator key
+        QTest::keyPress(keys(), Qt::Key_F11);  // no calculator key
         QCOMPARE(f->keymatrix() & 0xFFFF, 0xFFFF);
     }
 
     // Shift forms of the keypad: = is +, but 6 stays 6.
     void shift_forms() {
-        QTest::keyPress(pad->dummyinbox, Qt::Key_Shift, Qt::ShiftModifier);
+        QTest::keyPress(keys(), Qt::Key_Shift, Qt::ShiftModifier);
         mouse(button(13), QEvent::MouseButtonPress, Qt::LeftButton);  // STO
         QCOMPARE(f->keymatrix() & 0xFFFF, 0xFFFF & ~0x0202);
         mouse(button(13), QEvent::MouseButtonRelease, Qt::LeftButton);
-        QTest::keyPress(pad->dummyinbox, Qt::Key_AsciiCircum, Qt::ShiftModifier);
+        QTest::keyPress(keys(), Qt::Key_AsciiCircum, Qt::ShiftModifier);
         QCOMPARE(f->keymatrix() & 0xFFFF, 0xFFFF & ~0x0404);
-        QTest::keyRelease(pad->dummyinbox, Qt::Key_AsciiCircum, Qt::ShiftModifier);
-        QTest::keyRelease(pad->dummyinbox, Qt::Key_Shift);
-        QCOMPARE(pad->shiftdown, 0);
-        QTest::keyPress(pad->dummyinbox, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(keys(), Qt::Key_AsciiCircum, Qt::ShiftModifier);
+        QTest::keyRelease(keys(), Qt::Key_Shift);
+        QCOMPARE(pad->shiftdown(), 0);
+        QTest::keyPress(keys(), Qt::Key_Alt, Qt::AltModifier);
         QCOMPARE(f->keymatrix(), 0xFFFF);
     }
 
     void closing_hides() {
         pad->close();
         QVERIFY(!pad->isVisible());
-        f->w->Button2Click();
+        f->w->openKeypad();
         QVERIFY(pad->isVisible());
     }
 };
 
-QTEST_MAIN(VkeyTest)
-#include "vkey_test.moc"
+QTEST_MAIN(KeypadTest)
+#include "keypad_test.moc"

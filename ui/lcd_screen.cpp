@@ -1,0 +1,63 @@
+#include "ui/lcd_screen.h"
+
+#include <QTimer>
+
+#include "core/machine.h"
+#include "ui/lcd_view.h"
+#include "ui/place.h"
+
+namespace zantrel::ui {
+
+namespace {
+
+constexpr std::chrono::milliseconds kPaintInterval{15};
+
+}  // namespace
+
+// The backdrops lie at (8, 8) of the main window, the pictures 4 pixels inside them.
+LcdScreen::LcdScreen(const Machine& m, QWidget* parent) : QWidget(parent), m_(m) {
+    setObjectName("lcdScreen");
+    setGeometry(8, 8, 264, 136);
+    smallBackdrop_ = place(new Backdrop(Qt::black, QColor(), this), "background", 0, 0, 136, 72);
+    smallLcd_ = new LcdView(128, 64, this);
+    smallLcd_->setObjectName("scrn");
+    smallLcd_->move(4, 4);
+    largeBackdrop_ = place(new Backdrop(Qt::black, Qt::gray, this), "backgroundbig", 0, 0, 264, 136);
+    largeLcd_ = new LcdView(256, 128, this);
+    largeLcd_->setObjectName("scrnbig");
+    largeLcd_->move(4, 4);
+
+    paintTimer_ = new QTimer(this);
+    paintTimer_->setSingleShot(true);
+    connect(paintTimer_, &QTimer::timeout, this, [this] { paint(); });
+}
+
+void LcdScreen::showChosenSize() {
+    const bool large = m_.ws.largescrn == 1;
+    if (largeLcd_->isVisibleTo(this) == large && smallLcd_->isVisibleTo(this) == !large) return;
+    largeBackdrop_->setVisible(large);
+    largeLcd_->setVisible(large);
+    smallBackdrop_->setVisible(!large);
+    smallLcd_->setVisible(!large);
+}
+
+void LcdScreen::paint() {
+    paintTimer_->stop();
+    lastPaint_ = std::chrono::steady_clock::now();
+    showChosenSize();
+    LcdView* view = m_.ws.largescrn == 1 ? largeLcd_ : smallLcd_;
+    if (m_.lcd.width() == view->width() && m_.lcd.height() == view->height()) view->take_pixels(m_.lcd.pixels());
+    view->update();
+}
+
+void LcdScreen::paintSoon() {
+    const auto since = std::chrono::steady_clock::now() - lastPaint_;
+    if (since >= kPaintInterval) {
+        paint();
+    } else if (!paintTimer_->isActive()) {
+        paintTimer_->start(std::chrono::duration_cast<std::chrono::milliseconds>(kPaintInterval - since) +
+                           std::chrono::milliseconds(1));
+    }
+}
+
+}  // namespace zantrel::ui

@@ -1,0 +1,42 @@
+// The calculator's screen at the top left of the main window: the small and
+// the large LCD picture over their backdrops, one pair shown at a time as
+// the workspace's `largescrn` says.
+#pragma once
+#include <QWidget>
+#include <chrono>
+
+class QTimer;
+
+namespace zantrel {
+class Machine;
+}
+
+namespace zantrel::ui {
+
+class Backdrop;
+class LcdView;
+
+class LcdScreen : public QWidget {
+public:
+    LcdScreen(const Machine& m, QWidget* parent);
+
+    // Shows the pair that fits the LCD size and paints the machine's pixels now.
+    void paint();
+    // Paints at most once per screen refresh: the run loops present thousands
+    // of times a second, and a frame that arrives sooner is painted when the
+    // interval is over.
+    void paintSoon();
+    // Shows the pair that fits the LCD size, without painting.
+    void showChosenSize();
+
+private:
+    const Machine& m_;
+    Backdrop* smallBackdrop_;
+    LcdView* smallLcd_;
+    Backdrop* largeBackdrop_;
+    LcdView* largeLcd_;
+    QTimer* paintTimer_;
+    std::chrono::steady_clock::time_point lastPaint_{};
+};
+
+}  // namespace zantrel::ui

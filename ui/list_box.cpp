@@ -1,0 +1,29 @@
+#include "ui/list_box.h"
+
+#include <QListWidget>
+
+#include "ui/fonts.h"
+#include "ui/place.h"
+
+namespace zantrel::ui {
+
+QListWidget* make_list(QWidget* parent, const char* name, int x, int y, int w, int lines, int item_height) {
+    auto* l = place(new QListWidget(parent), name, x, y, w, lines * item_height + 4);
+    l->setFont(fixed_font(11));
+    l->setUniformItemSizes(true);
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int i = 0; i < lines; ++i) {
+        auto* item = new QListWidgetItem(l);
+        item->setSizeHint(QSize(w - 4, item_height));
+    }
+    return l;
+}
+
+void set_line(QListWidget* list, int row, const QString& text) {
+    QListWidgetItem* item = list->item(row);
+    if (item->text() != text) item->setText(text);
+}
+
+}  // namespace zantrel::ui

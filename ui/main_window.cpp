@@ -1,0 +1,338 @@
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QTimer>
+#include <ctime>
+
+#include "core/machine.h"
+#include "ui/about_box.h"
+#include "ui/control_panel.h"
+#include "ui/disassembly_view.h"
+#include "ui/dual_input_dialog.h"
+#include "ui/fonts.h"
+#include "ui/input_dialog.h"
+#include "ui/key_sink.h"
+#include "ui/keypad_window.h"
+#include "ui/lcd_screen.h"
+#include "ui/memory_dump_view.h"
+#include "ui/message.h"
+#include "ui/options_dialog.h"
+#include "ui/place.h"
+#include "ui/register_panel_view.h"
+#include "ui/search_window.h"
+#include "ui/stack_view.h"
+#include "ui/vk_map.h"
+
+namespace zantrel::ui {
+
+namespace {
+
+// Where the machine presents once its window is gone: nowhere.
+Frontend& inert_frontend() {
+    static Frontend f;
+    return f;
+}
+
+constexpr int kVkF11 = 0x7A;
+constexpr int kVkF12 = 0x7B;
+
+}  // namespace
+
+// The run face is the top-left corner of the debug face, so nothing but the
+// LCD may lie above y = 155 left of x = 280.
+MainWindow::MainWindow(Machine& m, std::filesystem::path dir, QWidget* parent)
+    : QWidget(parent), m_(m), dir_(std::move(dir)) {
+    setObjectName("Tmaincalc");
+    setAttribute(Qt::WA_DeleteOnClose, false);  // a run loop may still be on the stack
+    setFont(caption_font());
+    m_.frontend = this;
+
+    screen_ = new LcdScreen(m_, this);
+    controlPanel_ = new ControlPanel(this);
+    registerPanel_ = new RegisterPanelView(m_, this);
+    disassemblyView_ = new DisassemblyView(m_, this);
+    memoryDumpView_ = new MemoryDumpView(m_, this);
+    stackView_ = new StackView(m_, this);
+    // Below the client area of both faces: never seen, but it can hold the focus.
+    keySink_ = place(new KeySink(this), "dummyedit", 0, kDebugHeight + 10, 24, 20);
+    startRunTimer_ = new QTimer(this);
+    startRunTimer_->setObjectName("Timer1");
+    startRunTimer_->setInterval(1);
+    startRunTimer_->setSingleShot(true);
+
+    connectControlPanel();
+    connect(registerPanel_, &RegisterPanelView::registersEdited, stackView_, &StackView::refresh);
+    connect(memoryDumpView_, &MemoryDumpView::lineDoubleClicked, this, &MainWindow::setMemory);
+    connect(memoryDumpView_, &MemoryDumpView::enterPressed, this, &MainWindow::askSetMemory);
+    connect(startRunTimer_, &QTimer::timeout, controlPanel_, &ControlPanel::chooseRunMode);
+    connect(keySink_, &KeySink::keyDown, this, &MainWindow::calculatorKeyDown);
+    connect(keySink_, &KeySink::keyUp, this,
+            [this](int vk) { keyboard_.key_up(m_.img().keymatrix, m_.ws.fastkeys != 0, vk); });
+    chooseFile_ = [this](bool save) { return default_choose_file(this, save); };
+
+    startUp();
+    inputDialog_ = new InputDialog(this);
+    optionsDialog_ = new OptionsDialog(this);
+    dualInputDialog_ = new DualInputDialog(this);
+    aboutBox_ = new AboutBox(this);
+    searchWindow_ = new SearchWindow(this);
+    keypad_ = new KeypadWindow(this);
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    if (m_.frontend == this) m_.frontend = &inert_frontend();
+}
+
+void MainWindow::connectControlPanel() {
+    const std::pair<void (ControlPanel::*)(), void (MainWindow::*)()> commands[] = {
+        {&ControlPanel::runModeChosen, &MainWindow::enterRunMode},
+        {&ControlPanel::debugModeChosen, &MainWindow::enterDebugMode},
+        {&ControlPanel::stepClicked, &MainWindow::step},
+        {&ControlPanel::runClicked, &MainWindow::runDebugger},
+        {&ControlPanel::animateClicked, &MainWindow::animate},
+        {&ControlPanel::breakClicked, &MainWindow::breakExecution},
+        {&ControlPanel::resetClicked, &MainWindow::resetMachine},
+        {&ControlPanel::trapAddressClicked, &MainWindow::setTrapAddress},
+        {&ControlPanel::disassembleAtClicked, &MainWindow::disassembleAt},
+        {&ControlPanel::dumpAtClicked, &MainWindow::dumpMemoryAt},
+        {&ControlPanel::setMemoryClicked, &MainWindow::setMemory},
+        {&ControlPanel::searchClicked, &MainWindow::openSearch},
+        {&ControlPanel::inportClicked, &MainWindow::readPort},
+        {&ControlPanel::outportClicked, &MainWindow::writePort},
+        {&ControlPanel::loadClicked, &MainWindow::loadFile},
+        {&ControlPanel::saveClicked, &MainWindow::saveFile},
+        {&ControlPanel::optionsClicked, &MainWindow::openOptions},
+        {&ControlPanel::helpClicked, &MainWindow::openHelp},
+        {&ControlPanel::keypadClicked, &MainWindow::openKeypad},
+        {&ControlPanel::resetKeyboardClicked, &MainWindow::resetKeyboard},
+        {&ControlPanel::exitClicked, &MainWindow::exitProgram},
+    };
+    for (const auto& [signal, command] : commands) connect(controlPanel_, signal, this, command);
+}
+
+// ---------------------------------------------------------------- start-up
+
+void MainWindow::startUp() {
+    firstActivation_ = true;
+    m_.start_up(dir_);
+    setWindowTitle(m_.map.caption);
+    if (m_.ws.startrun != 0) {
+        if (m_.ws.largescrn == 1) setFixedSize(kRunLargeWidth, kRunLargeHeight);
+        else setFixedSize(kRunSmallWidth, kRunSmallHeight);
+    } else {
+        setFixedSize(kDebugWidth, kDebugHeight);
+    }
+}
+
+void MainWindow::firstActivation() {
+    firstActivation_ = false;
+    memoryDumpView_->updateScrollRange();
+    m_.first_activation(dir_);
+    showFreshMachine();
+    screen_->showChosenSize();
+    lcd_present();
+    focusCalculatorKeys();
+    if (m_.ws.startrun != 0) startRunTimer_->start();
+}
+
+void MainWindow::showFreshMachine() {
+    setWindowTitle(m_.map.caption);
+    registerPanel_->refresh();
+    memoryDumpView_->refresh();
+    stackView_->refresh();
+    disassemblyView_->refresh();
+    disassemblyView_->selectLine(0);
+}
+
+void MainWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // Without a window manager the window may never be activated; the first
+    // showing then stands in for the first activation.
+    if (firstActivation_)
+        QTimer::singleShot(0, this, [this] {
+            if (firstActivation_) firstActivation();
+        });
+}
+
+void MainWindow::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    if (firstActivation_) firstActivation();
+    else focusCalculatorKeys();
+}
+
+// ---------------------------------------------------------------- faces
+
+void MainWindow::setStayOnTop(bool on) {
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (shown) show();
+}
+
+void MainWindow::showRunFace() {
+    runFace_ = true;
+    controlPanel_->setEnabled(false);
+    registerPanel_->setEnabled(false);
+    setStayOnTop(true);
+    if (m_.ws.largescrn == 1) setFixedSize(kRunLargeWidth, kRunLargeHeight);
+    else setFixedSize(kRunSmallWidth, kRunSmallHeight);
+    focusCalculatorKeys();
+}
+
+void MainWindow::showDebugFace() {
+    runFace_ = false;
+    setStayOnTop(false);
+    setFixedSize(kDebugWidth, kDebugHeight);
+    controlPanel_->setEnabled(true);
+    registerPanel_->setEnabled(true);
+}
+
+void MainWindow::chooseRunMode() { controlPanel_->chooseRunMode(); }
+
+void MainWindow::chooseDebugMode() { controlPanel_->chooseDebugMode(); }
+
+void MainWindow::enterRunMode() {
+    focusCalculatorKeys();
+    m_.ws.execmode = 0;
+    showRunFace();
+    disassemblyView_->clearSelection();
+    if (!m_.run_mode_loop()) return;  // the window is closing: touch nothing
+    refreshAfterRun();
+}
+
+void MainWindow::enterDebugMode() {
+    showDebugFace();
+    m_.ws.stopflag = 1;
+    focusCalculatorKeys();
+}
+
+void MainWindow::refreshAfterRun() {
+    registerPanel_->refresh();
+    memoryDumpView_->refresh();
+    stackView_->refresh();
+    disassemblyView_->showPc();
+}
+
+// ---------------------------------------------------------------- keys
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The window sees key-downs before its controls (and lets them go on).
+    // A key that a control ignores travels up to its parents; only its first
+    // receiver counts.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->window() == this) {
+            QWidget* focus = focusWidget();
+            const bool first = focus ? w == focus : w == this;
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (first && !key->isAutoRepeat()) windowKeyDown(vk_from_event(*key));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::windowKeyDown(int vk) {
+    if (vk == kVkF11) {
+        if (controlPanel_->runModeAvailable()) controlPanel_->chooseRunMode();
+    } else if (vk == kVkF12) {
+        controlPanel_->chooseDebugMode();
+    } else if (vk == kVkPageUp) {
+        resetKeyboard();
+    }
+}
+
+void MainWindow::calculatorKeyDown(int vk, Qt::KeyboardModifiers modifiers) {
+    // Alt with a key is a command of the window, never a calculator key.
+    if ((modifiers & Qt::AltModifier) && vk != kVkAlt) return;
+    keyboard_.key_down(m_.img().keymatrix, m_.ws.fastkeys != 0, vk);
+}
+
+void MainWindow::focusCalculatorKeys() { keySink_->setFocus(Qt::OtherFocusReason); }
+
+void MainWindow::resetKeyboard() {
+    release_all_keys(m_.img().keymatrix);
+    focusCalculatorKeys();
+}
+
+// ---------------------------------------------------------------- shut-down
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+    m_.ws.stopflag = 1;
+    m_.ws.quitflag = 1;
+    e->accept();
+    QCoreApplication::processEvents();
+    // A run loop below this handler sees quitflag and returns untouched; the
+    // application's loop ends once it has.
+    QCoreApplication::quit();
+}
+
+void MainWindow::exitProgram() {
+    m_.ws.stopflag = 1;
+    QCoreApplication::processEvents();
+    QCoreApplication::quit();
+}
+
+// ---------------------------------------------------------------- the front end
+
+void MainWindow::lcd_build() {
+    m_.lcd_build();
+    screen_->paint();
+}
+
+std::chrono::nanoseconds MainWindow::threadCpuTime() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+void MainWindow::lcd_present() {
+    const auto start = std::chrono::steady_clock::now();
+    const auto cpu_start = threadCpuTime();
+    QCoreApplication::processEvents();
+    screen_->paintSoon();
+    presentStats_.calls += 1;
+    presentStats_.time += std::chrono::steady_clock::now() - start;
+    presentStats_.cpu += threadCpuTime() - cpu_start;
+}
+
+void MainWindow::show_message(const char* title, const char* text) { ui::show_message(title, text); }
+
+void MainWindow::process_events() { QCoreApplication::processEvents(); }
+
+// ---------------------------------------------------------------- the other windows
+
+void MainWindow::openOptions() {
+    OptionsDialog& o = *optionsDialog_;
+    OptionsDialog::setCustomColors(m_.ws.fgcolor, m_.ws.bgcolor);
+    o.showSettings(m_.ws);
+    o.exec();
+    if (o.cancelled() == 0) {
+        o.storeSettings(m_.ws);
+        memoryDumpView_->updateScrollRange();
+        m_.img().keymatrix = 0xFFFF;  // the keyboard mode may have changed
+        lcd_build();
+        memoryDumpView_->refresh();
+        m_.lcd_redraw();
+        lcd_present();
+    }
+    focusCalculatorKeys();
+}
+
+void MainWindow::openKeypad() {
+    focusCalculatorKeys();
+    keypad_->attach(&m_.img().keymatrix, &m_.ws.fastkeys);
+    keypad_->show();
+    keypad_->raise();
+}
+
+void MainWindow::openHelp() {
+    aboutBox_->exec();
+    focusCalculatorKeys();
+}
+
+}  // namespace zantrel::ui

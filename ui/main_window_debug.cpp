@@ -1,0 +1,127 @@
+// The debugger's commands: execution control, memory editing, the port probe
+// and the search. The run loops themselves live in the debugger; these only
+// start them and show where they stopped.
+#include "core/machine.h"
+#include "debugger/execution.h"
+#include "debugger/port_probe.h"
+#include "debugger/views.h"
+#include "ui/control_panel.h"
+#include "ui/disassembly_view.h"
+#include "ui/dual_input_dialog.h"
+#include "ui/input_dialog.h"
+#include "ui/lcd_screen.h"
+#include "ui/main_window.h"
+#include "ui/memory_dump_view.h"
+#include "ui/search_window.h"
+#include "ui/stack_view.h"
+#include "ui/text.h"
+
+namespace zantrel::ui {
+
+// ---------------------------------------------------------------- execution
+
+void MainWindow::step() {
+    debug_step(m_);
+    lcd_present();
+    refreshAfterRun();
+    focusCalculatorKeys();
+}
+
+void MainWindow::runDebugger() {
+    focusCalculatorKeys();
+    disassemblyView_->clearSelection();
+    controlPanel_->setRunControlsEnabled(false);
+    if (debug_run(m_, xfer_) == RunEnd::quit) return;  // the window is closing
+    refreshAfterRun();
+    controlPanel_->setRunControlsEnabled(true);
+}
+
+void MainWindow::animate() {
+    focusCalculatorKeys();
+    controlPanel_->setRunControlsEnabled(false);
+    if (debug_animate(m_, [this] { refreshAfterRun(); }) == RunEnd::quit) return;
+    controlPanel_->setRunControlsEnabled(true);
+}
+
+void MainWindow::breakExecution() {
+    controlPanel_->setRunControlsEnabled(true);
+    debug_break(m_);
+    focusCalculatorKeys();
+}
+
+void MainWindow::resetMachine() {
+    controlPanel_->setRunControlsEnabled(true);
+    focusCalculatorKeys();
+    debug_reset(m_);
+    memoryDumpView_->scrollTo(0);
+    screen_->paint();
+    showFreshMachine();
+}
+
+void MainWindow::setTrapAddress() {
+    if (inputDialog_->ask(kTrapAddressPrompt, from_latin1(trap_preset(m_.ws))))
+        set_trap_address(m_.ws, latin1(inputDialog_->answer()));
+    focusCalculatorKeys();
+}
+
+void MainWindow::disassembleAt() {
+    if (inputDialog_->ask(kDisassembleAtPrompt, from_latin1(disassemble_at_preset(m_.ws)))) {
+        disassemble_at(m_.ws, latin1(inputDialog_->answer()));
+        disassemblyView_->refresh();
+    }
+    focusCalculatorKeys();
+}
+
+// ---------------------------------------------------------------- memory
+
+void MainWindow::refreshMemoryViews() {
+    memoryDumpView_->refresh();
+    stackView_->refresh();
+    disassemblyView_->refresh();
+}
+
+void MainWindow::dumpMemoryAt() {
+    if (inputDialog_->ask(kDumpAtPrompt, from_latin1(dump_at_preset(m_.ws)))) {
+        const int32_t position = dump_at(m_.ws, latin1(inputDialog_->answer()));
+        memoryDumpView_->refresh();
+        memoryDumpView_->scrollTo(position);  // a changed position rounds the dump down
+    }
+    focusCalculatorKeys();
+}
+
+void MainWindow::askSetMemory() {
+    const SetMemoryPresets presets = set_memory_presets(m_, memoryDumpView_->selectedLine());
+    DualInputDialog& d = *dualInputDialog_;
+    if (d.ask(kSetMemAddressPrompt, from_latin1(presets.address), kSetMemValuePrompt, from_latin1(presets.value))) {
+        set_memory(m_, latin1(d.answer1()), latin1(d.answer2()));
+        refreshMemoryViews();
+    }
+    m_.lcd_redraw();
+    lcd_present();
+}
+
+void MainWindow::setMemory() {
+    askSetMemory();
+    focusCalculatorKeys();
+}
+
+// ---------------------------------------------------------------- ports and search
+
+void MainWindow::readPort() {
+    if (inputDialog_->ask(kInportPrompt, QString()))
+        show_message(kInportTitle, inport(m_, latin1(inputDialog_->answer())).c_str());
+    focusCalculatorKeys();
+}
+
+void MainWindow::writePort() {
+    DualInputDialog& d = *dualInputDialog_;
+    if (d.ask(kOutportPrompt, QString(), kOutportValuePrompt, QString())) {
+        outport(m_, latin1(d.answer1()), latin1(d.answer2()));
+        refreshMemoryViews();
+    }
+    focusCalculatorKeys();
+}
+
+void MainWindow::openSearch() { searchWindow_->openFor(m_); }
+
+}  // namespace zantrel::ui
