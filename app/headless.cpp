@@ -99,7 +99,9 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     std::filesystem::path dir = ".";
     size_t i = 0;
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-        out << "usage: zantrel-headless [--dir DIR] COMMAND...\n";
+        out << "usage: zantrel-headless [--dir DIR] COMMAND...\n"
+               "DIR (default: the current folder) holds the ROM and the DEFAULT files; a relative FILE\n"
+               "given to load, save, send or screenshot is read or written there too.\n";
         for (const Command& cmd : commands()) out << "  " << cmd.usage << "\n";
         return 0;
     }
