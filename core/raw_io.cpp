@@ -182,7 +182,7 @@ std::string overwrite(int fd, Parts parts) {
 // back, and if even that fails the copy stays and the message names it.
 std::optional<WriteFailure> update_in_place(const fs::path& path, const fs::path& target, Parts parts) {
     Fd file(::open(target.c_str(), O_RDWR | O_CLOEXEC));
-    if (file.fd < 0) return not_created(folder_of(target), errno);
+    if (file.fd < 0) return written_wrong(path, err_text(errno));
     std::vector<uint8_t> old;
     if (std::string e = read_whole(file.fd, old); !e.empty()) return written_wrong(path, "cannot read it first: " + e);
 
@@ -213,10 +213,11 @@ std::optional<WriteFailure> update_in_place(const fs::path& path, const fs::path
     return std::nullopt;
 }
 
-// A device or a pipe is written as it is: it cannot be replaced.
+// A device or a pipe is written as it is: it cannot be replaced. A folder
+// refuses to be opened for writing, which names the file in the message.
 std::optional<WriteFailure> write_special(const fs::path& path, const fs::path& target, Parts parts) {
     Fd fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (fd.fd < 0) return not_created(folder_of(target), errno);
+    if (fd.fd < 0) return written_wrong(path, err_text(errno));
     std::string error = write_parts(fd.fd, parts);
     if (fd.close() != 0 && error.empty()) error = err_text(errno);
     if (!error.empty()) return written_wrong(path, error);
