@@ -41,7 +41,7 @@ void screenshot(Context& c, const std::string& file) {
     const bool large = c.m.ws.largescrn == 1;
     const int width = large ? 256 : 128;
     const int height = large ? 128 : 64;
-    if (const auto error = write_png_bgr_bottom_up(file, c.m.lcd.pixels(), width, height))
+    if (const auto error = write_png_bgr_bottom_up(c.file(file), c.m.lcd.pixels(), width, height))
         throw UsageError("screenshot: " + *error);
 }
 

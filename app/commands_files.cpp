@@ -52,7 +52,7 @@ void report(Context& c, const CommandResult& r, const std::string& what) {
 }
 
 void load_command(Context& c, std::span<const std::string> a) {
-    const std::filesystem::path path = a[0];
+    const std::filesystem::path path = c.file(a[0]);
     if (load_kind(path) == FileKind::None)
         throw UsageError("load " + a[0] + ": unknown extension (use .STA, .WKS, .BIN, .86P, .86S, .86I or .85S)");
     CommandResult r = load_file(c.m, transfer(), path, range_of(a, "load"));
@@ -64,7 +64,7 @@ void load_command(Context& c, std::span<const std::string> a) {
 }
 
 void save_command(Context& c, std::span<const std::string> a) {
-    const std::filesystem::path path = a[0];
+    const std::filesystem::path path = c.file(a[0]);
     if (save_kind(path) == FileKind::None)
         throw UsageError("save " + a[0] + ": unknown extension (use .STA, .WKS or .BIN)");
     const CommandResult r = save_file(c.m, path, range_of(a, "save"));
@@ -72,7 +72,7 @@ void save_command(Context& c, std::span<const std::string> a) {
 }
 
 void send_command(Context& c, std::span<const std::string> a) {
-    const std::filesystem::path path = a[0];
+    const std::filesystem::path path = c.file(a[0]);
     const FileKind kind = load_kind(path);
     if (var_kind(kind) == nullptr)
         throw UsageError("send " + a[0] + ": not a calculator variable file (.86P, .86S, .86I or .85S)");

@@ -99,11 +99,15 @@ const std::vector<Command>& commands() {
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
         const std::filesystem::path& program_dir) {
     std::filesystem::path dir = ".";
+    std::filesystem::path files_dir;  // where relative file names are read; empty: dir
     size_t i = 0;
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
         out << "usage: zantrel-headless [--dir DIR | --demo] COMMAND...\n"
-               "  --dir DIR     start from DIR (default: the current folder)\n"
-               "  --demo        start on the demo ROM installed with the program\n";
+               "  --dir DIR     start from DIR (default: the current folder): it holds the ROM and\n"
+               "                the DEFAULT files, and a relative FILE given to load, save, send or\n"
+               "                screenshot is read or written there too\n"
+               "  --demo        start on the demo ROM installed with the program (relative FILEs\n"
+               "                are then read and written in the current folder)\n";
         for (const Command& cmd : commands()) out << "  " << cmd.usage << "\n";
         return 0;
     }
@@ -130,6 +134,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             return 2;
         }
         dir = *demo;
+        // The demo folder may be read-only (installed): files stay in the shell's folder.
+        files_dir = ".";
         i = 1;
     }
     // Check the whole command line before anything runs.
@@ -159,7 +165,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     m.frontend = &frontend;
     m.start_up(dir);
     m.first_activation(dir);
-    Context ctx{m, dir, out, err};
+    Context ctx{m, files_dir.empty() ? dir : files_dir, out, err};
     try {
         for (auto& [cmd, cargs] : plan) cmd->run(ctx, cargs);
     } catch (const UsageError& e) {

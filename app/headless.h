@@ -23,6 +23,13 @@ struct Context {
     std::filesystem::path dir;
     std::ostream& out;
     std::ostream& err;
+
+    // A file named on the command line: a relative name is read in the
+    // working folder (--dir), as the ROM and DEFAULT files are.
+    std::filesystem::path file(const std::string& name) const {
+        const std::filesystem::path p(name);
+        return p.is_relative() ? dir / p : p;
+    }
 };
 
 struct Command {

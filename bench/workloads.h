@@ -21,7 +21,7 @@ inline constexpr int64_t kZexTstates = 200'000'000;
 inline std::vector<uint8_t> zexdoc_program() {
     const auto p = cpm::read_program(ZANTREL_TESTDATA "/z80/zexdoc.com");
     if (!p) {
-        std::fprintf(stderr, "could not read %s; set ZANTREL_TESTDATA to the test data folder\n",
+        std::fprintf(stderr, "could not read %s; it comes with the project in tests/data\n",
                      ZANTREL_TESTDATA "/z80/zexdoc.com");
         std::exit(1);
     }

@@ -52,6 +52,16 @@ public:
     int32_t int_period = 0;    // reload value of int_countdown
     Bus bus{};
 
+    // Zero-cost instructions (a DD or FD before a byte without an index form,
+    // undefined ED and DD CB / FD CB slots) let a slice go on, so memory full
+    // of them (DD DD DD ...) would hold a slice forever. After kFreeRun of
+    // them in a row within a slice, each further one costs what a prefix byte
+    // costs on the chip.
+    static constexpr int32_t kFreeRun = 65536;
+    static constexpr int32_t kFreeRunCost = 4;
+    int32_t free_run = 0;   // zero-cost instructions in a row in this slice
+    int32_t free_mark = 0;  // the budget after the last of them
+
     Cpu() = default;
     explicit Cpu(Bus b) : bus(b) {}
 
@@ -143,6 +153,14 @@ public:
 
     ZANTREL_INLINE void count_fetch() { regs.r = int32_t(uint32_t(regs.r) + 1); }
 
+    // Called by zero-cost slots only. Within a slice the budget only falls,
+    // so an unchanged budget means that no charged instruction came between.
+    ZANTREL_INLINE void count_free() {
+        if (budget != free_mark) free_run = 0;
+        if (++free_run > kFreeRun) budget -= kFreeRunCost;
+        free_mark = budget;
+    }
+
     // ---- the engine
 
     // Fetch and dispatch one unprefixed instruction (prefixes complete theirs).
@@ -161,6 +179,7 @@ public:
     // Carry the overshoot into the next slice and offer the interrupt.
     void end_slice() {
         budget += slice_length;
+        free_run = 0;
         interrupt_request(interrupt_tick());
     }
 

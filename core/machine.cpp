@@ -1,5 +1,9 @@
 #include "core/machine.h"
 
+#include <cctype>
+#include <optional>
+#include <string>
+
 #include "core/raw_io.h"
 
 namespace zantrel {
@@ -18,6 +22,26 @@ void delay_loop(int32_t waitstates) {
     const int32_t turns = waitstates < 0 ? 1 : waitstates + 1;
     volatile int32_t i = 0;
     while (i < turns) i = int32_t(i) + 1;
+}
+
+// A file of the folder named `name` in any letter case, as on a file system
+// that ignores case: the exact name first, then the first match by name
+// order. When none exists, the exact name (which then fails to open).
+std::filesystem::path any_case(const std::filesystem::path& dir, const std::string& name) {
+    std::error_code ec;
+    const std::filesystem::path exact = dir / name;
+    if (std::filesystem::exists(exact, ec)) return exact;
+    auto lower = [](std::string s) {
+        for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    const std::string wanted = lower(name);
+    std::optional<std::string> found;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string candidate = it->path().filename().string();
+        if (lower(candidate) == wanted && (!found || candidate < *found)) found = candidate;
+    }
+    return found ? dir / *found : exact;
 }
 
 }  // namespace
@@ -44,9 +68,9 @@ void Machine::fix_frameskip() {
 
 void Machine::start_up(const std::filesystem::path& dir) {
     std::span<uint8_t> rom(image->rom(), kRomSize);
-    if (read_raw(dir / "TI86.ROM", rom)) {
+    if (read_raw(any_case(dir, "TI86.ROM"), rom)) {
         image->model = 0;
-    } else if (read_raw(dir / "TI85.ROM", rom)) {
+    } else if (read_raw(any_case(dir, "TI85.ROM"), rom)) {
         image->model = 1;
     } else {
         image->model = -1;

@@ -1,6 +1,9 @@
-// Whole-file reads and writes of raw records. Reads take what is there;
-// writes go to a temporary file in the same folder that replaces the target
-// only once every byte is on disk, so a failed save never damages a file.
+// Whole-file reads and writes of raw records. Reads take what is there.
+// Writes never leave a damaged or partial file: a file with one name is
+// replaced by a synced temporary file of the same folder (keeping its owner
+// and permissions), one with several names is updated in place with its old
+// contents kept aside until the new ones are on disk. A symbolic link is
+// followed: its target gets the data and the link stays.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +32,7 @@ std::optional<std::string> write_raw(const std::filesystem::path& path,
 struct WriteFailure {
     bool opened = false;
     std::string text;
+    bool old_kept = true;  // false when the file may no longer hold its old contents
 };
 std::optional<WriteFailure> write_raw_checked(const std::filesystem::path& path,
                                               std::initializer_list<std::span<const uint8_t>> parts);

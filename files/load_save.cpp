@@ -44,6 +44,7 @@ std::optional<Message> save_failure(const std::optional<WriteFailure>& failure, 
     if (!failure->opened) return error(open_text);
     std::string text = failure->text;
     if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+    if (!failure->old_kept) return error(text + ".");
     return error(text + ". Any file of that name was left as it was.");
 }
 

@@ -2,7 +2,7 @@
 # Builds ZANTREL and runs every test: once optimised, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer (any report fails the run).
 # With ZANTREL_FUZZ_SECONDS=N it also builds the libFuzzer targets with clang
-# and runs each for N seconds.
+# and runs each for N seconds (scripts/fuzz.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
@@ -29,16 +29,5 @@ cmake --build "$root/build-asan" -j "$jobs"
 
 if [ -n "${ZANTREL_FUZZ_SECONDS:-}" ]; then
   echo "== Fuzzing, ${ZANTREL_FUZZ_SECONDS} s per target"
-  CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZANTREL_FUZZ=ON -DZANTREL_UI=OFF -DZANTREL_TESTS=OFF -DZANTREL_BENCH=OFF
-  cmake --build "$root/build-fuzz" -j "$jobs"
-  for target in "$root"/build-fuzz/tests/fuzz/fuzz_*; do
-    name="$(basename "$target")"
-    corpus="$root/build-fuzz/corpus/$name"
-    mkdir -p "$corpus"
-    seeds="$root/tests/fuzz/seeds/$name"
-    [ -d "$seeds" ] || seeds=""
-    echo "-- $name"
-    "$target" -max_total_time="$ZANTREL_FUZZ_SECONDS" -print_final_stats=1 "$corpus" $seeds
-  done
+  "$root/scripts/fuzz.sh" "$ZANTREL_FUZZ_SECONDS"
 fi

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "core/cpu.h"
 #include "debugger/execution.h"
 #include "machine_fixture.h"
 
@@ -33,6 +36,72 @@ TEST(Engine, ZeroCostPrefixLetsTheSliceGoOn) {
     debug_step(f.m);
     EXPECT_EQ(f.m.regs().pc, 2);
     EXPECT_EQ(f.m.regs().r, r0 + 3);
+}
+
+// Every visible address filled with a repeating zero-cost instruction.
+void fill(test::MachineFixture& f, std::vector<uint8_t> pattern) {
+    for (uint32_t a = 0; a < 0x10000; ++a) f.m.mem_poke(uint16_t(a), pattern[a % pattern.size()]);
+}
+
+TEST(Engine, EndlessZeroCostRunsAreBounded) {
+    const std::vector<uint8_t> patterns[] = {{0xDD}, {0xFD}, {0xED, 0xED}, {0xDD, 0xCB, 0x00, 0x00}};
+    constexpr int32_t kRun = 65536;  // free ones in a row, then 4 T-states each
+    for (const auto& pattern : patterns) {
+        const int32_t width = int32_t(pattern.size());
+        SCOPED_TRACE(testing::Message() << "pattern of " << width << " starting " << int(pattern[0]));
+        MachineFixture f;
+        fill(f, pattern);
+        // Step: the free ones, then one charged that spends the budget of 1.
+        debug_step(f.m);
+        EXPECT_EQ(f.m.regs().pc, (width * (kRun + 1)) & 0xFFFF);
+        EXPECT_EQ(f.m.cpu.budget, 1 - 4 + 1);
+        // A run slice: the free ones, then 100,000 / 4 charged.
+        f.m.regs().pc = 0;
+        run_mode(f.m);
+        f.m.run_slice();
+        EXPECT_EQ(f.m.regs().pc, (width * (kRun + 25000)) & 0xFFFF);
+        EXPECT_EQ(f.m.cpu.budget, 100000);
+        f.m.regs().pc = 0;
+        f.m.ws.execmode = 1;
+        f.m.ws.breakaddr = 0x10000;  // never reached
+        f.m.run_slice_debug();
+        EXPECT_EQ(f.m.regs().pc, (width * (kRun + 25000)) & 0xFFFF);
+        EXPECT_EQ(f.m.cpu.budget, 100000);
+    }
+}
+
+// 64 KB of flat RAM, so that addresses are not mirrored by the memory map.
+struct FlatBus {
+    uint8_t* ram;
+    uint8_t read(uint16_t a) const { return ram[a]; }
+    void write(uint16_t a, uint8_t v) const { ram[a] = v; }
+    uint8_t in(uint8_t) const { return 0xFF; }
+    void out(uint8_t, uint8_t) const {}
+};
+
+TEST(Engine, TheZeroCostCountStartsAfreshAfterAChargedInstructionAndEachSlice) {
+    std::vector<uint8_t> ram(0x10000, 0xDD);
+    ram[0x8000] = 0x00;  // two runs of DD prefixes, together longer than the bound, parted by a NOP
+    Cpu<FlatBus> cpu{FlatBus{ram.data()}};
+    cpu.reset(0);
+    cpu.slice_length = 8;  // two NOPs
+    cpu.budget = 8;
+    cpu.run_slice();  // 32768 free, NOP, 65535 free, NOP
+    EXPECT_EQ(cpu.regs.pc, 0x8001);
+    EXPECT_EQ(cpu.budget, 8);
+
+    // After a Step that reached the bound, and after more Steps over DD 00
+    // than the bound, DD 00 is still a NOP of 4 T-states: Steps never add up.
+    MachineFixture f;
+    fill(f, {0xDD});
+    debug_step(f.m);
+    f.put(0x100, {0xDD, 0x00, 0x00});
+    for (int i = 0; i <= 65536; ++i) {
+        f.m.regs().pc = 0x100;
+        debug_step(f.m);
+        ASSERT_EQ(f.m.regs().pc, 0x102) << "step " << i;
+        ASSERT_EQ(f.m.cpu.budget, 1 - 4 + 1) << "step " << i;
+    }
 }
 
 TEST(Engine, BudgetOvershootCarriesIntoNextSlice) {

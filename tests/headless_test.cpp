@@ -65,6 +65,52 @@ TEST(Headless, BadInputExitsTwoWithAMessage) {
     }
 }
 
+TEST(Headless, HelpEndsWithANewlineAndSaysWhereFilesGo) {
+    const Result r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    ASSERT_FALSE(r.out.empty());
+    EXPECT_EQ(r.out.back(), '\n');
+    EXPECT_NE(r.out.find("a relative FILE"), std::string::npos) << r.out;
+}
+
+TEST(Headless, RelativeFileNamesAreTakenInTheWorkingFolder) {
+    TempDir dir;
+    dir.write("TI86.ROM", test::ti86_rom({0x3E, 0x42}));  // LD A,$42
+    const std::vector<std::string> written = {"out.sta", "out.wks", "out.bin", "shot.png"};
+    for (const std::string& name : written) ASSERT_FALSE(std::filesystem::exists(name)) << name;
+    Result r = run({"--dir", dir.path().string(), "step", "1", "save", "out.sta", "save", "out.wks", "save",
+                    "out.bin", "0", "2", "screenshot", "shot.png"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& name : written) {
+        EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+        EXPECT_FALSE(std::filesystem::exists(name)) << name << " went to the current folder";
+        std::filesystem::remove(name);
+    }
+    EXPECT_EQ(dir.read("out.bin"), (std::vector<uint8_t>{0x3E, 0x42}));
+    r = run({"--dir", dir.path().string(), "load", "out.sta", "regs"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("AF=42"), std::string::npos) << r.out;
+}
+
+TEST(Headless, AStateOfEndlessPrefixesStillStepsAndRuns) {
+    for (const uint8_t prefix : {uint8_t(0xDD), uint8_t(0xFD)}) {
+        TempDir dir;
+        dir.write("TI86.ROM", std::vector<uint8_t>(0x40000, prefix));
+        dir.write("ram.bin", std::vector<uint8_t>(0x20000, prefix));
+        const std::string d = dir.path().string();
+        ASSERT_EQ(run({"--dir", d, "load", "ram.bin", "$40000", "$20000", "save", "prefixes.sta"}).status, 0);
+        // Each Step or slice ends after 65,536 free prefixes and then charged ones: the
+        // PC tells how many ran, and the machine goes on from there.
+        const Result r = run({"--dir", d, "load", "prefixes.sta", "step", "1", "regs", "run", "1", "regs", "step",
+                              "1", "regs"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> pcs;
+        for (size_t at = r.out.find("PC="); at != std::string::npos; at = r.out.find("PC=", at + 1))
+            pcs.push_back(r.out.substr(at, 7));
+        EXPECT_EQ(pcs, (std::vector<std::string>{"PC=0001", "PC=61A9", "PC=61AA"})) << int(prefix);
+    }
+}
+
 TEST(Headless, FailedSaveLeavesNothingBehind) {
     TempDir dir;
     dir.write("TI86.ROM", {0x00});

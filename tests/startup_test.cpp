@@ -64,6 +64,30 @@ TEST(StartUp, Ti86RomIsPreferredAndModelFollowsTheBytes) {
     EXPECT_EQ(m.map.model, 1);
 }
 
+TEST(StartUp, RomIsFoundInAnyLetterCaseExactNameFirst) {
+    const struct {
+        std::vector<std::pair<std::string, uint8_t>> files;
+        uint8_t first_byte;
+    } cases[] = {
+        {{{"ti86.rom", 0x11}}, 0x11},
+        {{{"Ti86.Rom", 0x12}}, 0x12},
+        {{{"ti85.ROM", 0x13}}, 0x13},
+        {{{"ti86.rom", 0x21}, {"TI86.ROM", 0x22}}, 0x22},  // the exact name wins
+        {{{"ti86.rom", 0x31}, {"TI85.ROM", 0x32}}, 0x31},  // a TI-86 ROM in any case before a TI-85 one
+        {{{"tI86.rom", 0x41}, {"Ti86.rom", 0x42}}, 0x42},  // several: the first by name
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        for (const auto& [name, byte] : c.files) dir.write(name, {byte});
+        Machine m;
+        RecordingFrontend fe;
+        m.frontend = &fe;
+        m.start_up(dir.path());
+        EXPECT_EQ(m.img().rom()[0], c.first_byte) << c.files[0].first;
+        EXPECT_TRUE(fe.messages.empty()) << c.files[0].first;
+    }
+}
+
 TEST(StartUp, WorkspaceFrameskipIsCorrected) {
     for (int32_t skip : {0, 1, 2, 5, -3}) {
         TempDir dir;

@@ -20,12 +20,21 @@ namespace z80 {
 template <class Cpu>
 using Handler = typename Cpu::Handler;
 
+template <class Cpu, Handler<Cpu> H>
+constexpr bool is_prefix() {
+    return H == &prefix_cb<Cpu> || H == &prefix_ed<Cpu> || H == &prefix_xy<Cpu, kIX> ||
+           H == &prefix_xy<Cpu, kIY> || H == &prefix_xycb<Cpu, kIX> || H == &prefix_xycb<Cpu, kIY>;
+}
+
 // A table slot: charges the slot's T-state cost, then runs its handler. The
 // cost is a constant of each slot (its entry in T0..T4), so that charging it
-// is one instruction and not a second table lookup.
+// is one instruction and not a second table lookup. A slot of cost 0 that
+// completes an instruction counts towards the bound on zero-cost runs; a
+// prefix only passes on to the slot that completes it.
 template <class Cpu, int32_t Cost, Handler<Cpu> H>
 void slot(Cpu& c) {
     if constexpr (Cost != 0) c.budget -= Cost;
+    else if constexpr (!is_prefix<Cpu, H>()) c.count_free();
     H(c);
 }
 
