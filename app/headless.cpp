@@ -1,6 +1,8 @@
 #include "app/headless.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <cstdio>
 #include <iostream>
 
@@ -35,17 +37,18 @@ void print_regs(Context& c) {
           << " IFF1=" << r.iff1 << " IFF2=" << r.iff2 << " HALT=" << r.halted << "\n";
 }
 
-void run_slices(Context& c, long n) {
-    Machine& m = c.m;
-    m.ws.execmode = 0;
-    m.cpu.slice_length = 100000;
-    m.cpu.budget = 100000;
-    m.cpu.int_period = 1;
-    m.cpu.int_countdown = 1;
-    for (long i = 0; i < n; ++i) {
-        if (m.ws.waitstates != 0) m.run_slice_debug();
-        else m.run_slice();
-    }
+void run_slices(Context& c, long n) { c.m.run_mode_loop(nullptr, uint64_t(n)); }
+
+// "unlimited", or a whole percentage the pacer accepts.
+std::optional<int32_t> parse_speed(const std::string& text) {
+    if (text == "unlimited") return Pacer::kUnlimited;
+    if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), [](char ch) {
+            return std::isdigit(static_cast<unsigned char>(ch)) != 0;
+        }))
+        return std::nullopt;
+    const int32_t percent = std::stoi(text);
+    if (percent == Pacer::kUnlimited || !Pacer::valid_speed(percent)) return std::nullopt;
+    return percent;
 }
 
 }  // namespace
@@ -97,23 +100,36 @@ const std::vector<Command>& commands() {
 
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::filesystem::path dir = ".";
+    int32_t speed = Pacer::kUnlimited;  // scripts and tests run as fast as the host allows
     size_t i = 0;
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-        out << "usage: zantrel-headless [--dir DIR] COMMAND...\n";
+        out << "usage: zantrel-headless [--dir DIR] [--speed PERCENT] COMMAND...\n"
+            << "  --dir DIR        the folder with TI86.ROM or TI85.ROM (default: the current folder)\n"
+            << "  --speed PERCENT  run and debugrun keep to PERCENT % of a real TI-86 ("
+            << Pacer::kMinSpeed << "-" << Pacer::kMaxSpeed << ") or 'unlimited' (the default)\n";
         for (const Command& cmd : commands()) out << "  " << cmd.usage << "\n";
         return 0;
     }
-    if (!args.empty() && args[0] == "--dir") {
-        if (args.size() < 2) {
-            err << "zantrel-headless: --dir needs a folder\n";
+    while (i < args.size() && (args[i] == "--dir" || args[i] == "--speed")) {
+        if (i + 1 >= args.size()) {
+            err << "zantrel-headless: " << args[i] << (args[i] == "--dir" ? " needs a folder\n" : " needs a percentage\n");
             return 2;
         }
-        dir = args[1];
-        i = 2;
-        if (!std::filesystem::is_directory(dir)) {
-            err << "zantrel-headless: " << dir.string() << " is not a folder\n";
+        const std::string& value = args[i + 1];
+        if (args[i] == "--dir") {
+            dir = value;
+            if (!std::filesystem::is_directory(dir)) {
+                err << "zantrel-headless: " << dir.string() << " is not a folder\n";
+                return 2;
+            }
+        } else if (const std::optional<int32_t> s = parse_speed(value)) {
+            speed = *s;
+        } else {
+            err << "zantrel-headless: --speed " << value << ": give a percentage from " << Pacer::kMinSpeed
+                << " to " << Pacer::kMaxSpeed << " or 'unlimited'\n";
             return 2;
         }
+        i += 2;
     }
     // Check the whole command line before anything runs.
     std::vector<std::pair<const Command*, std::vector<std::string>>> plan;
@@ -140,6 +156,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     Machine m;
     StreamFrontend frontend(err);
     m.frontend = &frontend;
+    m.pacer.set_speed(speed);
     m.start_up(dir);
     m.first_activation(dir);
     Context ctx{m, dir, out, err};
