@@ -16,9 +16,6 @@ namespace {
 int parse_key(const std::string& text, const char* command) {
     if (const std::optional<int> vk = key_name_vk(text)) return *vk;
     const std::string what = std::string(command) + " " + text;
-    std::string upper = text;
-    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-    if (upper == "ON") throw UsageError(what + ": the ON key is not emulated");
     const bool numeric = !text.empty() && (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '$');
     if (!numeric)
         throw UsageError(what + ": unknown key; use a keypad name (ENTER, 2ND, ALPH, F1-F5, UP, DOWN, LEFT, "
@@ -26,6 +23,12 @@ int parse_key(const std::string& text, const char* command) {
     const long vk = parse_count(text, command);
     if (vk > 255) throw UsageError(what + ": a PC key code is 0-255");
     return int(vk);
+}
+
+// ON is not in the key matrix: it has a line of its own to port 3.
+bool is_on_key(const std::string& text) {
+    return text.size() == 2 && std::toupper(static_cast<unsigned char>(text[0])) == 'O' &&
+           std::toupper(static_cast<unsigned char>(text[1])) == 'N';
 }
 
 bool ends_with_png(const std::string& file) {
@@ -49,13 +52,15 @@ void screenshot(Context& c, const std::string& file) {
 
 void add_device_commands(std::vector<Command>& table) {
     table.insert(table.end(), {
-        {"press", 1, "press KEY     hold a key: ENTER, 2ND, F1, 0-9, +, A-Z... or a PC key code (13, $0D)",
+        {"press", 1, "press KEY     hold a key: ON, ENTER, 2ND, F1, 0-9, +, A-Z... or a PC key code (13, $0D)",
          [](Context& c, std::span<const std::string> a) {
-             key_press(c.m.img().keymatrix, c.m.ws.fastkeys != 0, parse_key(a[0], "press"));
+             if (is_on_key(a[0])) c.m.set_on_key(true);
+             else key_press(c.m.img().keymatrix, c.m.ws.fastkeys != 0, parse_key(a[0], "press"));
          }},
         {"release", 1, "release KEY   let a key go (names as for press)",
          [](Context& c, std::span<const std::string> a) {
-             key_release(c.m.img().keymatrix, c.m.ws.fastkeys != 0, parse_key(a[0], "release"));
+             if (is_on_key(a[0])) c.m.set_on_key(false);
+             else key_release(c.m.img().keymatrix, c.m.ws.fastkeys != 0, parse_key(a[0], "release"));
          }},
         {"screenshot", 1, "screenshot FILE.png  save the screen as the window shows it",
          [](Context& c, std::span<const std::string> a) { screenshot(c, a[0]); }},

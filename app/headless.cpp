@@ -1,6 +1,8 @@
 #include "app/headless.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <cstdio>
 #include <iostream>
 
@@ -36,17 +38,18 @@ void print_regs(Context& c) {
           << " IFF1=" << r.iff1 << " IFF2=" << r.iff2 << " HALT=" << r.halted << "\n";
 }
 
-void run_slices(Context& c, long n) {
-    Machine& m = c.m;
-    m.ws.execmode = 0;
-    m.cpu.slice_length = 100000;
-    m.cpu.budget = 100000;
-    m.cpu.int_period = 1;
-    m.cpu.int_countdown = 1;
-    for (long i = 0; i < n; ++i) {
-        if (m.ws.waitstates != 0) m.run_slice_debug();
-        else m.run_slice();
-    }
+void run_slices(Context& c, long n) { c.m.run_mode_loop(nullptr, uint64_t(n)); }
+
+// "unlimited", or a whole percentage the pacer accepts.
+std::optional<int32_t> parse_speed(const std::string& text) {
+    if (text == "unlimited") return Pacer::kUnlimited;
+    if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), [](char ch) {
+            return std::isdigit(static_cast<unsigned char>(ch)) != 0;
+        }))
+        return std::nullopt;
+    const int32_t percent = std::stoi(text);
+    if (percent == Pacer::kUnlimited || !Pacer::valid_speed(percent)) return std::nullopt;
+    return percent;
 }
 
 }  // namespace
@@ -100,43 +103,58 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         const std::filesystem::path& program_dir) {
     std::filesystem::path dir = ".";
     std::filesystem::path files_dir;  // where relative file names are read; empty: dir
+    int32_t speed = Pacer::kUnlimited;  // scripts and tests run as fast as the host allows
     size_t i = 0;
     if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-        out << "usage: zantrel-headless [--dir DIR | --demo] COMMAND...\n"
-               "  --dir DIR     start from DIR (default: the current folder): it holds the ROM and\n"
-               "                the DEFAULT files, and a relative FILE given to load, save, send or\n"
-               "                screenshot is read or written there too\n"
-               "  --demo        start on the demo ROM installed with the program (relative FILEs\n"
-               "                are then read and written in the current folder)\n";
+        out << "usage: zantrel-headless [--dir DIR | --demo] [--speed PERCENT] COMMAND...\n"
+            << "  --dir DIR        start from DIR (default: the current folder): it holds the ROM and\n"
+               "                   the DEFAULT files, and a relative FILE given to load, save, send or\n"
+               "                   screenshot is read or written there too\n"
+               "  --demo           start on the demo ROM installed with the program (relative FILEs\n"
+               "                   are then read and written in the current folder)\n"
+            << "  --speed PERCENT  run and debugrun keep to PERCENT % of a real TI-86 ("
+            << Pacer::kMinSpeed << "-" << Pacer::kMaxSpeed << ") or 'unlimited' (the default)\n";
         for (const Command& cmd : commands()) out << "  " << cmd.usage << "\n";
         return 0;
     }
-    if (!args.empty() && args[0] == "--dir") {
-        if (args.size() < 2) {
-            err << "zantrel-headless: --dir needs a folder\n";
-            return 2;
-        }
-        dir = args[1];
-        i = 2;
-        if (!std::filesystem::is_directory(dir)) {
-            err << "zantrel-headless: " << dir.string() << " is not a folder\n";
-            return 2;
-        }
-    } else if (!args.empty() && args[0] == "--demo") {
-        const auto demo = program_dir.empty() ? std::nullopt : find_demo_folder(program_dir);
-        if (!demo) {
-            err << "zantrel-headless: no demo ROM (demo/TI86.ROM) found";
-            if (!program_dir.empty()) {
-                const auto folders = data_folders(program_dir);
-                err << " in " << folders[0].string() << " or " << folders[1].string();
+    while (i < args.size() && (args[i] == "--dir" || args[i] == "--speed" || args[i] == "--demo")) {
+        if (args[i] == "--demo") {
+            const auto demo = program_dir.empty() ? std::nullopt : find_demo_folder(program_dir);
+            if (!demo) {
+                err << "zantrel-headless: no demo ROM (demo/TI86.ROM) found";
+                if (!program_dir.empty()) {
+                    const auto folders = data_folders(program_dir);
+                    err << " in " << folders[0].string() << " or " << folders[1].string();
+                }
+                err << "; build the demo_rom target or install ZANTREL\n";
+                return 2;
             }
-            err << "; build the demo_rom target or install ZANTREL\n";
+            dir = *demo;
+            // The demo folder may be read-only (installed): files stay in the shell's folder.
+            files_dir = ".";
+            i += 1;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            err << "zantrel-headless: " << args[i] << (args[i] == "--dir" ? " needs a folder\n" : " needs a percentage\n");
             return 2;
         }
-        dir = *demo;
-        // The demo folder may be read-only (installed): files stay in the shell's folder.
-        files_dir = ".";
-        i = 1;
+        const std::string& value = args[i + 1];
+        if (args[i] == "--dir") {
+            dir = value;
+            files_dir.clear();
+            if (!std::filesystem::is_directory(dir)) {
+                err << "zantrel-headless: " << dir.string() << " is not a folder\n";
+                return 2;
+            }
+        } else if (const std::optional<int32_t> s = parse_speed(value)) {
+            speed = *s;
+        } else {
+            err << "zantrel-headless: --speed " << value << ": give a percentage from " << Pacer::kMinSpeed
+                << " to " << Pacer::kMaxSpeed << " or 'unlimited'\n";
+            return 2;
+        }
+        i += 2;
     }
     // Check the whole command line before anything runs.
     std::vector<std::pair<const Command*, std::vector<std::string>>> plan;
@@ -163,6 +181,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     Machine m;
     StreamFrontend frontend(err);
     m.frontend = &frontend;
+    m.pacer.set_speed(speed);
     m.start_up(dir);
     m.first_activation(dir);
     Context ctx{m, files_dir.empty() ? dir : files_dir, out, err};

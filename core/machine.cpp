@@ -95,21 +95,33 @@ void Machine::first_activation(const std::filesystem::path& dir) {
     lcd_build();
 }
 
-bool Machine::run_mode_loop() {
+bool Machine::await_slice(bool unpaced) {
+    if (const std::optional<TimePoint> due = pacer.begin_slice(unpaced))
+        while (ws.stopflag == 0 && pacer.now() < *due) frontend->wait_until(*due);
+    return ws.stopflag == 0;
+}
+
+bool Machine::run_mode_loop(SliceTask* task, uint64_t max_slices) {
     ws.execmode = 0;
     cpu.slice_length = 100000;
     cpu.budget = 100000;
     cpu.int_period = 1;
     cpu.int_countdown = 1;
     ws.stopflag = 0;
-    while (ws.stopflag == 0) {
+    pacer.restart();
+    for (uint64_t slices = 0; slices < max_slices && ws.stopflag == 0; ++slices) {
+        const bool busy = task != nullptr && task->busy();
+        if (!await_slice(busy)) break;
         if (ws.waitstates != 0) run_slice_debug();
         else cpu.run_slice();
-        frame_countdown -= 1;
-        if (frame_countdown <= 0 && ws.stopflag == 0 && ws.quitflag == 0) {
-            lcd_present();
-            frame_countdown = ws.frameskip;
+        if (!busy) {
+            frame_countdown -= 1;
+            if (frame_countdown <= 0 && ws.stopflag == 0 && ws.quitflag == 0) {
+                lcd_present();
+                frame_countdown = ws.frameskip;
+            }
         }
+        if (task != nullptr) task->tick(*this);
     }
     return ws.quitflag == 0;
 }

@@ -10,6 +10,8 @@
 #include "core/cpu.h"
 #include "core/frontend.h"
 #include "core/machine_image.h"
+#include "core/pacer.h"
+#include "core/slice_task.h"
 #include "core/workspace.h"
 #include "devices/lcd.h"
 
@@ -62,6 +64,9 @@ public:
     Lcd lcd;
     Frontend* frontend;
     int32_t frame_countdown = 0;  // slices until the next LCD refresh of a run loop
+    // Real-time pacing of run mode and the debugger's Run. Unlimited unless
+    // the front end chooses a speed; tests hand it a clock of their own.
+    Pacer pacer;
 
     MachineImage& img() { return *image; }
     const MachineImage& img() const { return *image; }
@@ -100,6 +105,14 @@ public:
     uint8_t port_in(uint8_t port);
     void port_out(uint8_t port, uint8_t value);
 
+    // ---- the ON key (kept out of the saved state). It is wired to port 3:
+    // bit 3 of a read is 0 while ON is held, bit 0 is 1 from a press until
+    // the program writes port 3 with bit 0 clear. Until the first press (after
+    // a reset or a loaded state) port 3 reads exactly as without an ON key.
+    void set_on_key(bool down);
+    bool on_key_held() const { return on_held_; }
+    bool on_key_latched() const { return on_latched_; }
+
     // ---- model and reset
     void detect_model();
     void reset_latches();
@@ -128,9 +141,16 @@ public:
     // The first activation's machine part: "DEFAULT.STA" or a reset, the key
     // latches, and the LCD built.
     void first_activation(const std::filesystem::path& dir);
-    // Runs slices until stopflag; presents the LCD every frameskip slices.
-    // Returns false when quitflag ended it (no view may be touched then).
-    bool run_mode_loop();
+    // Runs slices until stopflag (or `max_slices` slices); presents the LCD
+    // every frameskip slices while `task` is not busy, and gives `task` its
+    // step after every slice. Returns false when quitflag ended it (no view
+    // may be touched then).
+    bool run_mode_loop(SliceTask* task = nullptr, uint64_t max_slices = UINT64_MAX);
+    // Before every slice of a paced loop: waits, through the front end, until
+    // the slice is due. An `unpaced` slice (a transfer typing its keys) starts
+    // at once. Returns false when stopflag was set meanwhile: the slice must
+    // not run.
+    bool await_slice(bool unpaced = false);
     // The line of the disassembly view that shows PC (the last match), or -1.
     int find_pc_line() const;
 
@@ -144,8 +164,15 @@ private:
     }
     // Out of line, so that a store that misses the LCD stays a few instructions.
     [[gnu::noinline]] void lcd_update(int k, uint8_t v) { lcd.update(k, v, ws.largescrn == 1); }
+    void forget_on_key() {
+        on_latched_ = false;
+        on_seen_ = on_held_;
+    }
     std::minstd_rand rng_;
     Frontend null_frontend_;
+    bool on_held_ = false;
+    bool on_latched_ = false;
+    bool on_seen_ = false;  // ON pressed since the last reset or loaded state
 };
 
 [[gnu::always_inline]] inline uint8_t CalcBus::read(uint16_t a) const { return m->mem_read(a); }

@@ -23,6 +23,7 @@ void Machine::state_loaded() {
     for (int32_t* pair : {&r.af, &r.bc, &r.de, &r.hl, &r.ix, &r.iy, &r.pc, &r.sp, &r.afp, &r.bcp, &r.dep, &r.hlp})
         *pair &= 0xFFFF;
     detect_model();
+    forget_on_key();
 }
 
 void Machine::reset_latches() {
@@ -33,6 +34,7 @@ void Machine::reset_latches() {
     image->port6value = 0;
     cpu.int_countdown = 1;
     cpu.int_period = 100;
+    forget_on_key();
 }
 
 void Machine::clear_ram() { std::memset(image->ram(), 0, kRamSize); }

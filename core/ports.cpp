@@ -1,5 +1,7 @@
 // The calculator's I/O ports: keypad (1), status (3), memory pages (5, 6),
 // link (7). Every other port reads as its own number and ignores writes.
+// Port 3 also carries the ON key (bit 3: not held, bit 0: pressed and not
+// yet acknowledged); a program acknowledges by writing it with bit 0 clear.
 #include "core/machine.h"
 
 namespace zantrel {
@@ -32,13 +34,16 @@ uint8_t Machine::port_in(uint8_t port) {
             if (((im.keygroup | (im.keymatrix >> 8)) & 0xFF) == 0xFF) return 0xFF;
             return uint8_t(im.keymatrix);
         }
-        case 3:
+        case 3: {
             im.port3reads = int32_t(uint32_t(im.port3reads) + 1);
             if (im.port3reads == 10000) {
                 im.port3status = cpu.regs.iff1 == 1 ? 0x08 : 0x0A;
                 im.port3reads = 9999;
             }
-            return uint8_t(im.port3status);
+            const uint8_t status = uint8_t(im.port3status);
+            if (!on_seen_) return status;
+            return uint8_t((status & ~0x09) | (on_held_ ? 0x00 : 0x08) | (on_latched_ ? 0x01 : 0x00));
+        }
         case 5: return read_page(im.page5);
         case 6: return im.model == 1 ? uint8_t(im.port6value) : read_page(im.page6);
         case 7: return 0x03;
@@ -50,6 +55,9 @@ void Machine::port_out(uint8_t port, uint8_t value) {
     MachineImage& im = *image;
     switch (port) {
         case 1: im.keygroup = value | 0x80; break;
+        case 3:
+            if ((value & 0x01) == 0) on_latched_ = false;
+            break;
         case 5: write_page(im.page5, im.page5off, value); break;
         case 6:
             if (im.model == 1) im.port6value = value;
@@ -57,6 +65,14 @@ void Machine::port_out(uint8_t port, uint8_t value) {
             break;
         default: break;
     }
+}
+
+void Machine::set_on_key(bool down) {
+    if (down && !on_held_) {
+        on_latched_ = true;
+        on_seen_ = true;
+    }
+    on_held_ = down;
 }
 
 }  // namespace zantrel

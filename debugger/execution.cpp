@@ -42,6 +42,7 @@ RunEnd debug_run(Machine& m, Transfer& xfer, uint64_t max_passes, uint64_t* pass
     set_slices(m, 1, 100000, 1);
     ws.stopflag = 0;
     ws.traphit = 0;
+    m.pacer.restart();
     std::optional<RunEnd> end;
     uint64_t passes = 0;  // slices run
     while (!end) {
@@ -55,7 +56,8 @@ RunEnd debug_run(Machine& m, Transfer& xfer, uint64_t max_passes, uint64_t* pass
             // The slice does not test its own first instruction.
             ws.stopflag = 1;
             end = RunEnd::breakpoint;
-        } else {
+        } else if (m.await_slice(xfer.busy())) {
+            // A transfer types its keys by slices: it runs unpaced.
             m.run_slice_debug();
             ++passes;
             // Inside a slice only the breakpoint sets stopflag.

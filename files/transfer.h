@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/slice_task.h"
 #include "files/records.h"
 
 namespace zantrel {
@@ -22,7 +23,7 @@ inline constexpr int kCreateRoutineBytes = 52;
 inline constexpr int kKeyHoldSlices = 16;
 inline constexpr int kStepWaitSlices = 100;
 
-class Transfer {
+class Transfer final : public SliceTask {
 public:
     // The variable-load request of the Load command for a variable file of
     // `kind`. Arms the transfer when a debug-mode run is going on (execmode 1,
@@ -31,10 +32,10 @@ public:
     std::optional<std::string> request(const Workspace& ws, const std::filesystem::path& path, FileKind kind);
 
     // Called by the debugger's Run loop once after every slice.
-    void tick(Machine& m);
+    void tick(Machine& m) override;
     // True while keys are queued or a transfer step is pending; the Run loop
     // does not present the LCD then.
-    bool busy() const { return key_queue_index != -1 || xfer_state != -1; }
+    bool busy() const override { return key_queue_index != -1 || xfer_state != -1; }
 
     // The three steps; tick calls them.
     void queue_create_macro();

@@ -57,6 +57,11 @@ TEST(Headless, BadInputExitsTwoWithAMessage) {
         {{"--dir", d, "load", (dir / "missing.sta").string()}, "could not open"},
         {{"--dir", d, "save", (dir / "x.txt").string()}, "unknown extension"},
         {{"--dir", (dir / "nowhere").string(), "regs"}, "is not a folder"},
+        {{"--dir", d, "--speed", "20", "regs"}, "--speed 20: give a percentage from 25 to 400"},
+        {{"--speed", "401", "--dir", d, "regs"}, "--speed 401"},
+        {{"--speed", "0", "regs"}, "--speed 0"},
+        {{"--speed", "fast", "regs"}, "or 'unlimited'"},
+        {{"--dir", d, "--speed"}, "--speed needs a percentage"},
     };
     for (const auto& c : cases) {
         const Result r = run(c.args);
@@ -108,6 +113,19 @@ TEST(Headless, AStateOfEndlessPrefixesStillStepsAndRuns) {
         for (size_t at = r.out.find("PC="); at != std::string::npos; at = r.out.find("PC=", at + 1))
             pcs.push_back(r.out.substr(at, 7));
         EXPECT_EQ(pcs, (std::vector<std::string>{"PC=0001", "PC=61A9", "PC=61AA"})) << int(prefix);
+    }
+}
+
+TEST(Headless, SpeedOptionBeforeOrAfterTheFolder) {
+    TempDir dir;
+    dir.write("TI86.ROM", {0x76});  // HALT
+    const std::string d = dir.path().string();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--speed", "400", "--dir", d, "run", "2", "regs"},
+          {"--dir", d, "--speed", "unlimited", "run", "2", "regs"}, {"--dir", d, "--speed", "25", "regs"}}) {
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("PC=0000"), std::string::npos) << r.out;
     }
 }
 

@@ -210,12 +210,24 @@ TEST(KeyCommands, FollowTheKeyboardMode) {
     }
 }
 
+TEST(KeyCommands, OnHasALineOfItsOwn) {
+    test::MachineFixture f;
+    for (const char* name : {"ON", "on"}) {
+        run_command(f.m, "press", name);
+        EXPECT_TRUE(f.m.on_key_held()) << name;
+        EXPECT_TRUE(f.m.on_key_latched()) << name;
+        EXPECT_EQ(f.m.img().keymatrix, 0xFFFF) << name;
+        run_command(f.m, "release", name);
+        EXPECT_FALSE(f.m.on_key_held()) << name;
+    }
+}
+
 TEST(KeyCommands, BadKeysAreUsageErrors) {
     const struct {
         const char* key;
         const char* says;
     } cases[] = {
-        {"ON", "not emulated"}, {"FOO", "unknown key"}, {"-5", "unknown key"},
+        {"FOO", "unknown key"}, {"-5", "unknown key"}, {"ONE", "unknown key"},
         {"256", "0-255"},       {"$1G", "not a number"},
     };
     for (const auto& c : cases) {

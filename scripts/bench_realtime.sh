@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Real-time benchmark: how close a paced run comes to a real TI-86's speed,
+# and what it costs the host.
+#
+#   scripts/bench_realtime.sh [--build DIR] [--seconds N] [--baseline HEADLESS] [--desktop PROGRAM]
+#
+# For the demo ROM (which halts between interrupts) and a ROM that never
+# halts, the headless runner runs N seconds of calculator time at --speed 100
+# and the script prints:
+#   speed  achieved slices per second / 60, in % of a real TI-86
+#          (wall time of the run less the time the program takes to start)
+#   cpu    user + system time of the process, in % of one core
+# Targets: speed 100 % +- 2 %; cpu under 5 % for the demo ROM, and under 5 %
+# plus the emulation's own share (60 / unlimited slices per second) for the
+# ROM that never halts.
+# It also prints the slices per second at Unlimited, and, with --baseline,
+# those of another build of the headless runner for comparison.
+# --desktop PROGRAM starts the desktop program offscreen on the demo ROM for
+# N seconds and prints its cpu the same way, measured from outside.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build"
+seconds=5
+baseline=""
+desktop=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build="$2"; shift 2 ;;
+    --seconds) seconds="$2"; shift 2 ;;
+    --baseline) baseline="$2"; shift 2 ;;
+    --desktop) desktop="$2"; shift 2 ;;
+    *) echo "bench_realtime.sh: unknown argument '$1'" >&2; exit 2 ;;
+  esac
+done
+
+headless="$build/app/zantrel-headless"
+demo_dir="$build/demo"
+busy_rom="$build/roms/on_key_test.rom"  # reads port 3 in a loop: never halts
+for f in "$headless" "$demo_dir/TI86.ROM" "$busy_rom"; do
+  [ -e "$f" ] || { echo "bench_realtime.sh: $f is missing; build zantrel-headless, demo_rom and zantrel_on_key_rom" >&2; exit 2; }
+done
+busy_dir="$(mktemp -d)"
+times_file="$busy_dir/times"
+trap 'rm -rf "$busy_dir"' EXIT
+cp "$busy_rom" "$busy_dir/TI86.ROM"
+
+now_ns() { date +%s%N; }
+
+# run_timed CMD...: runs CMD, sets wall (s) and cpu (s, user + system).
+run_timed() {
+  local t0 t1
+  t0=$(now_ns)
+  /usr/bin/time -o "$times_file" -f "%U %S" "$@" >/dev/null 2>&1
+  t1=$(now_ns)
+  wall=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", (b - a) / 1e9 }')
+  cpu=$(awk '{ printf "%.3f", $1 + $2 }' "$times_file")
+}
+
+# unlimited_rate PROGRAM DIR SLICES: slices per second at Unlimited (best of 3).
+unlimited_rate() {
+  local best=0 rate
+  for _ in 1 2 3; do
+    run_timed "$1" --dir "$2" run "$3"
+    rate=$(awk -v n="$3" -v w="$wall" 'BEGIN { printf "%.0f", n / w }')
+    [ "$rate" -gt "$best" ] && best=$rate
+  done
+  echo "$best"
+}
+
+# paced ROM_DIR NAME UNLIMITED_RATE: a short and a long paced run at 100 %;
+# the speed comes from their difference, so that start-up does not count.
+paced() {
+  local short=61 long=$((seconds * 60 + 61)) short_wall
+  run_timed "$headless" --dir "$1" --speed 100 run "$short"
+  short_wall=$wall
+  run_timed "$headless" --dir "$1" --speed 100 run "$long"
+  awk -v name="$2" -v n="$((long - short))" -v w="$wall" -v s="$short_wall" -v c="$cpu" -v u="$3" 'BEGIN {
+    speed = n / 60 / (w - s) * 100
+    share = 60 / u * 100
+    printf "%-18s speed %6.2f %%   cpu %5.2f %% of a core   (emulation share at 100 %%: %.2f %%)\n",
+           name, speed, c / w * 100, share }'
+}
+
+echo "zantrel real-time benchmark: $seconds s of calculator time at 100 %"
+demo_rate=$(unlimited_rate "$headless" "$demo_dir" 200000)
+busy_rate=$(unlimited_rate "$headless" "$busy_dir" 3000)
+paced "$demo_dir" "demo ROM" "$demo_rate"
+paced "$busy_dir" "never-halting ROM" "$busy_rate"
+echo "unlimited          demo ROM $demo_rate slices/s, never-halting ROM $busy_rate slices/s"
+if [ -n "$baseline" ]; then
+  echo "baseline           demo ROM $(unlimited_rate "$baseline" "$demo_dir" 200000) slices/s," \
+       "never-halting ROM $(unlimited_rate "$baseline" "$busy_dir" 3000) slices/s"
+fi
+
+if [ -n "$desktop" ]; then
+  # The desktop program reads the ROM from the folder it starts in.
+  clk=$(getconf CLK_TCK)
+  (cd "$demo_dir" && QT_QPA_PLATFORM=offscreen exec "$desktop" >/dev/null 2>&1) &
+  pid=$!
+  t0=$(now_ns)
+  sleep "$seconds"
+  ticks=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+  t1=$(now_ns)
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  awk -v t="$ticks" -v k="$clk" -v a="$t0" -v b="$t1" 'BEGIN {
+    printf "desktop            cpu %5.2f %% of a core (start-up included)\n", t / k / ((b - a) / 1e9) * 100 }'
+fi
