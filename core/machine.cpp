@@ -10,17 +10,11 @@ Machine::Machine()
       frontend(&null_frontend_),
       rng_(std::random_device{}()) {}
 
-namespace {
-
-// Host-time throttle: `turns` empty iterations that the optimiser must keep.
-// A negative count is taken as 0.
 void delay_loop(int32_t waitstates) {
     const int32_t turns = waitstates < 0 ? 1 : waitstates + 1;
     volatile int32_t i = 0;
     while (i < turns) i = int32_t(i) + 1;
 }
-
-}  // namespace
 
 void Machine::run_slice_debug() {
     bool first = true;
