@@ -233,6 +233,11 @@ private:
         if (symbols_) {
             if (const auto v = symbols_->value_of(name)) return add({Op::constant, *v});
         }
+        // With hex entry, a word of hex digits that names nothing is a number.
+        if (hex_ && name.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos) {
+            pos_ -= name.size();
+            return number();
+        }
         pos_ -= name.size();
         std::string message = "'";
         message.append(name).append("' is no register, flag or loaded symbol");

@@ -6,7 +6,8 @@
 //
 // Operands: 8-bit registers A F B C D E H L I R IXH IXL IYH IYL, pairs AF BC
 // DE HL IX IY SP PC and AF' BC' DE' HL', numbers in the debugger's notation
-// ("$" hex, "%" decimal, bare digits as hexentry says), a symbol's value, and
+// ("$" hex, "%" decimal, bare digits as hexentry says; with hex entry a word
+// of hex digits that is no name, like C010, is hex too), a symbol's value, and
 // a memory byte "(X)" at a pair, pair+n, pair-n, number or symbol. Flags are
 // the condition codes NZ Z NC C PO PE P M; standing alone, C is the carry
 // flag, while compared (C=3) it is the register. Comparisons = == != <> < <=
