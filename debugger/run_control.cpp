@@ -20,6 +20,20 @@ int instruction_length(const Machine& m, uint16_t pc) {
     return disassemble([&m](uint16_t a) { return peek(m, a); }, pc, line);
 }
 
+constexpr uint8_t kEi = 0xFB;
+
+// EI that enables interrupts runs the next instruction in the same step.
+bool ei_runs_next(const Machine& m, const Z80Registers& r) {
+    return peek(m, uint16_t(r.pc)) == kEi && r.iff1 == 0;
+}
+
+// The bytes a step from `pc` fetched as instructions; iff1 as it was before.
+int step_length(const Machine& m, uint16_t pc, int32_t iff1) {
+    const int first = instruction_length(m, pc);
+    const bool ei_next = peek(m, pc) == kEi && iff1 == 0;
+    return ei_next ? first + instruction_length(m, uint16_t(pc + first)) : first;
+}
+
 // ---- watched accesses
 
 // The watched accesses of one instruction, in order. An instruction makes
@@ -76,10 +90,8 @@ struct SliceStop {
 
 // The first logged access that counts: reads of the instruction's own bytes
 // are its fetch, not a data read.
-std::optional<SliceStop> watch_stop(const Machine& m, DebugPoints& points, WatchLog& log, uint16_t pc,
-                                    bool fetched) {
+std::optional<SliceStop> watch_stop(DebugPoints& points, WatchLog& log, uint16_t pc, int length) {
     if (log.count == 0) return std::nullopt;
-    const int length = fetched ? instruction_length(m, pc) : 0;
     for (int i = 0; i < log.count; ++i) {
         const WatchLog::Access& a = log.accesses[size_t(i)];
         if (!a.write && uint16_t(a.address - pc) < uint16_t(length)) continue;
@@ -119,7 +131,7 @@ struct LeaveRoutine : NoGoal {
     std::vector<uint16_t> interrupt_frames;  // SP just after each interrupt's push
 
     void before_step(const Machine& m, const Z80Registers& r) {
-        returning = is_return(m, uint16_t(r.pc));
+        returning = is_return(m, uint16_t(r.pc)) || (ei_runs_next(m, r) && is_return(m, uint16_t(r.pc + 1)));
         sp_before = uint16_t(r.sp);
     }
     bool after_step(const Z80Registers& r) {
@@ -154,10 +166,11 @@ std::optional<SliceStop> points_slice(Machine& m, C& cpu, DebugPoints& points, G
         first = false;
         goal.before_step(m, cpu.regs);
         if (log) log->count = 0;
+        const int32_t iff1 = cpu.regs.iff1;
         cpu.step();
         delay_loop(ws.waitstates);
-        if (log)
-            if (auto stop = watch_stop(m, points, *log, pc, true)) return stop;
+        if (log && log->count > 0)
+            if (auto stop = watch_stop(points, *log, pc, step_length(m, pc, iff1))) return stop;
         if (goal.after_step(cpu.regs)) return SliceStop{RunEnd::arrived};
     } while (cpu.budget > 0 && ws.traphit == 0);
     const uint16_t pc = uint16_t(cpu.regs.pc);
@@ -167,7 +180,7 @@ std::optional<SliceStop> points_slice(Machine& m, C& cpu, DebugPoints& points, G
     if (cpu.regs.sp == ((sp - 2) & 0xFFFF)) goal.interrupt_taken(cpu.regs.sp);
     // The interrupt's own pushes and vector read, laid at the interrupted PC.
     if (log)
-        if (auto stop = watch_stop(m, points, *log, pc, false)) return stop;
+        if (auto stop = watch_stop(points, *log, pc, 0)) return stop;
     return std::nullopt;
 }
 

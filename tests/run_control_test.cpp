@@ -165,6 +165,17 @@ TEST(StepOver, DjnzAndLdirRunToTheNextInstructionOthersStep) {
     EXPECT_EQ(f.byte(0xC013), 0xAA);
 }
 
+TEST(StepOver, ARecursiveCallPassingTheSamePlaceDeeperGoesOn) {
+    SteppingFixture f;
+    f.m.regs().pc = f.at("rec_call");
+    f.m.regs().af = 0x0300;  // three levels
+    const int32_t sp = f.m.regs().sp;
+    EXPECT_EQ(debug_step_over(f.m, f.xfer, f.points, kPasses).end, RunEnd::arrived);
+    EXPECT_EQ(f.m.regs().pc, f.at("rec_after"));
+    EXPECT_EQ(f.m.regs().sp, sp);
+    EXPECT_EQ(f.m.regs().af >> 8, 0);
+}
+
 TEST(StepOver, ABreakpointInsideTheCalleeStopsIt) {
     SteppingFixture f;
     ASSERT_EQ(debug_run_to(f.m, f.xfer, f.points, uint16_t(f.at("after_outer") - 3), kPasses).end, RunEnd::arrived);
@@ -200,6 +211,36 @@ TEST(StepOut, ReturnsToTheCallerOfTheCurrentFrame) {
             EXPECT_EQ(f.m.regs().af >> 8, 1);           // inner's INC A ran when A was 0
         }
     }
+}
+
+TEST(StepOut, AnInterruptsReturnIsNotTheRoutines) {
+    SteppingFixture f;
+    // Interrupts through IM 2 to int_handler (EI, RET), one per Run slice.
+    f.m.mem_poke(0xC200, uint8_t(f.at("int_handler")));
+    f.m.mem_poke(0xC201, uint8_t(f.at("int_handler") >> 8));
+    f.m.regs().pc = f.at("call_slow");
+    ASSERT_EQ(debug_run_to(f.m, f.xfer, f.points, f.at("slow_body"), kPasses).end, RunEnd::arrived);
+    f.m.regs().i = 0xC2;
+    f.m.regs().im = 2;
+    f.m.regs().iff1 = f.m.regs().iff2 = 1;
+    // slow pops below where Step Out starts, then is interrupted before it returns.
+    const RunReport r = debug_step_out(f.m, f.xfer, f.points, kPasses);
+    EXPECT_EQ(r.end, RunEnd::arrived);
+    EXPECT_GE(r.passes, 2u);  // an interrupt came in between
+    EXPECT_EQ(f.m.regs().pc, f.at("slow_ret"));
+    EXPECT_EQ(f.m.regs().sp, 0xF000);
+}
+
+TEST(StepOut, SeesTheReturnThatEiRunsWithItself) {
+    SteppingFixture f;
+    // int_handler (EI, RET) as a routine called with interrupts off.
+    f.m.regs().sp = 0xEFFE;
+    f.m.mem_poke(0xEFFE, uint8_t(f.at("slow_ret")));
+    f.m.mem_poke(0xEFFF, uint8_t(f.at("slow_ret") >> 8));
+    f.m.regs().pc = f.at("int_handler");
+    EXPECT_EQ(debug_step_out(f.m, f.xfer, f.points, kPasses).end, RunEnd::arrived);
+    EXPECT_EQ(f.m.regs().pc, f.at("slow_ret"));
+    EXPECT_EQ(f.m.regs().sp, 0xF000);
 }
 
 TEST(StepOut, TheOutermostReturnLeavesThePassLimit) {

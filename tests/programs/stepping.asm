@@ -53,3 +53,28 @@ inner_body:
 leaf:	ret z
 	ld e,2
 	ret
+
+; Calls itself A levels deep: every level returns to rec_after.
+recurse: or a
+	ret z
+	dec a
+rec_call: call recurse
+rec_after: ret
+
+; Pops what it pushed, then waits long enough for an interrupt before it
+; returns (40 x 256 DJNZ turns, more than one Run slice).
+call_slow: call slow
+slow_ret: jr slow_ret
+
+slow:	push bc
+slow_body:
+	pop bc
+	ld c,40
+	ld b,0
+slow_wait: djnz slow_wait
+	dec c
+	jr nz,slow_wait
+	ret
+
+int_handler: ei
+	ret
