@@ -30,6 +30,14 @@ void mark_virtual(uint8_t* map, uint32_t va) {
     for (uint32_t bank = 0; bank < 4; ++bank) map[bank * 0x4000 + (va & 0x3FFF)] = 1;
 }
 
+// The file's own spelling of an address: "$hex" or "v$hex", nothing else.
+PointAddress file_address(const std::string& text) {
+    const size_t digits = text.rfind('$');
+    const bool shape = (digits == 0 || (digits == 1 && text[0] == 'v')) && text.size() > digits + 1 &&
+                       text.find_first_not_of("0123456789ABCDEFabcdef", digits + 1) == std::string::npos;
+    return shape ? parse_point_address(text, 1, nullptr) : PointAddress{};
+}
+
 std::vector<std::string> words_of(std::string_view line) {
     std::vector<std::string> words;
     std::istringstream in{std::string(line)};
@@ -208,7 +216,7 @@ PointsLoad read_breakpoints_text(std::string_view text, DebugPoints& points, con
             result.problems.push_back(origin + " line " + std::to_string(line_number) + ": " + what);
         };
         if (w[0] == "break" && w.size() >= 3 && (w[2] == "on" || w[2] == "off")) {
-            const PointAddress a = parse_point_address(w[1], 1, nullptr);
+            const PointAddress a = file_address(w[1]);
             if (!a.ok) {
                 problem("'" + w[1] + "' is no address");
                 continue;
@@ -230,8 +238,8 @@ PointsLoad read_breakpoints_text(std::string_view text, DebugPoints& points, con
             points.add_breakpoint(a.address, a.virtual_address, std::move(condition), w[2] == "on");
             ++result.loaded;
         } else if (w[0] == "watch" && w.size() == 5 && (w[4] == "on" || w[4] == "off")) {
-            const PointAddress first = parse_point_address(w[1], 1, nullptr);
-            const PointAddress last = parse_point_address(w[2], 1, nullptr);
+            const PointAddress first = file_address(w[1]);
+            const PointAddress last = file_address(w[2]);
             WatchAccess access;
             if (w[3] == "r") access = WatchAccess::read;
             else if (w[3] == "w") access = WatchAccess::write;
