@@ -1,7 +1,9 @@
 // Headless commands for the debugger. Addresses and numbers are read as the
 // debugger's prompts read them (decimal or hex by the workspace's hexentry,
 // "$" for hex, "%" for decimal); text that holds no number is refused here,
-// where the window would quietly take it as -1.
+// where the window would quietly take it as -1. Wherever an address goes, a
+// loaded symbol may stand ("name", "name+4").
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -10,6 +12,7 @@
 #include "debugger/dislist.h"
 #include "debugger/execution.h"
 #include "debugger/parse_numbers.h"
+#include "debugger/run_control.h"
 #include "debugger/search.h"
 #include "debugger/views.h"
 #include "files/transfer.h"
@@ -24,6 +27,17 @@ std::string hex4(int32_t v) {
     return buf;
 }
 
+// The variable transfer is idle in these commands: a send either finishes
+// or ends the program with an error.
+Transfer& idle_transfer() {
+    static Transfer idle;
+    return idle;
+}
+
+// Step Over, Step Out and Run to give up after this many passes (about
+// 100 million T-states), so that a script never hangs on them.
+constexpr uint64_t kStepPasses = 1000;
+
 ValueList values_of(Context& c, const std::string& text, const char* what) {
     ValueList v;
     parse_answer(text, c.m.ws.hexentry, v);
@@ -36,6 +50,10 @@ ValueList values_of(Context& c, const std::string& text, const char* what) {
 }
 
 int32_t number(Context& c, const std::string& text, const char* what) { return values_of(c, text, what).values[0]; }
+// An address argument: a symbol, or a number.
+int32_t address(Context& c, const std::string& text, const char* what) {
+    return number(c, with_symbols(c, text), what);
+}
 
 int32_t count_of(Context& c, const std::string& text, const char* what) {
     const int32_t n = number(c, text, what);
@@ -44,60 +62,186 @@ int32_t count_of(Context& c, const std::string& text, const char* what) {
 }
 
 void disasm(Context& c, std::span<const std::string> a) {
-    uint16_t address = uint16_t(number(c, a[0], "disasm ADDR"));
+    uint16_t at = uint16_t(address(c, a[0], "disasm ADDR"));
     const int32_t count = count_of(c, a[1], "disasm COUNT");
-    DisLine line;
+    const SymbolTable& symbols = c.debug->symbols;
+    if (symbols.empty()) {
+        // The lines exactly as the disassembly view shows them.
+        DisLine line;
+        for (int32_t i = 0; i < count; ++i) {
+            at = uint16_t(at + dislist_line(c.m, at, line));
+            c.out << line.data() << "\n";
+        }
+        return;
+    }
     for (int32_t i = 0; i < count; ++i) {
-        address = uint16_t(address + dislist_line(c.m, address, line));
-        c.out << line.data() << "\n";
+        const DisText t = dislist_text(c.m, at, &symbols);
+        if (!t.label.empty()) c.out << t.label << ":\n";
+        c.out << t.line << "\n";
+        at = uint16_t(at + t.length);
     }
 }
 
+// "break ADDR|none" is the workspace's breakpoint; "break ADDR if COND" and
+// "break add ADDR [if COND]" add a further one.
+int break_arity(std::span<const std::string> rest) {
+    if (!rest.empty() && rest[0] == "add") return rest.size() > 2 && rest[2] == "if" ? 4 : 2;
+    return rest.size() > 1 && rest[1] == "if" ? 3 : 1;
+}
+
 void set_break(Context& c, std::span<const std::string> a) {
-    c.m.ws.breakaddr = a[0] == "none" ? -1 : number(c, a[0], "break ADDR") & 0xFFFF;
+    if (a.size() == 1) {
+        c.m.ws.breakaddr = a[0] == "none" ? -1 : address(c, a[0], "break ADDR") & 0xFFFF;
+        return;
+    }
+    const bool add = a[0] == "add";
+    const std::string& where = add ? a[1] : a[0];
+    const PointAddress at = parse_point_address(where, c.m.ws.hexentry, &c.debug->symbols);
+    if (!at.ok)
+        throw UsageError("break: '" + where + "' is no address (a Z80 address, a symbol, or v and a virtual address)");
+    Condition condition;
+    if (a.size() == (add ? 4u : 3u)) {
+        auto parsed = Condition::parse(a.back(), c.m.ws.hexentry, &c.debug->symbols);
+        if (!parsed.condition) throw UsageError("break: condition '" + a.back() + "': " + parsed.error);
+        condition = std::move(*parsed.condition);
+    }
+    const int n = c.debug->points.add_breakpoint(at.address, at.virtual_address, std::move(condition));
+    c.out << "breakpoint " << n << " at " << breakpoint_address_text(c.debug->points.breakpoints().back()) << "\n";
+}
+
+void set_watch(Context& c, std::span<const std::string> a) {
+    const int32_t first = address(c, a[0], "watch FIRST");
+    const int32_t last = address(c, a[1], "watch LAST");
+    if (first < 0 || first > 0xFFFF || last < 0 || last > 0xFFFF)
+        throw UsageError("watch: " + a[0] + " to " + a[1] + " leaves the Z80 addresses $0000-$FFFF");
+    WatchAccess access;
+    if (a[2] == "r") access = WatchAccess::read;
+    else if (a[2] == "w") access = WatchAccess::write;
+    else if (a[2] == "rw") access = WatchAccess::read_write;
+    else throw UsageError("watch: say r, w or rw, not '" + a[2] + "'");
+    const int n = c.debug->points.add_watchpoint(uint16_t(first), uint16_t(last), access);
+    const Watchpoint& w = c.debug->points.watchpoints().back();
+    c.out << "watchpoint " << n << " on " << hex4(w.first) << "-" << hex4(w.last) << " " << a[2] << "\n";
+}
+
+int32_t point_number(const std::string& text, const char* what) {
+    return int32_t(parse_count(text, what));
+}
+
+void unbreak(Context& c, std::span<const std::string> a) {
+    const int32_t n = point_number(a[0], "unbreak N");
+    if (n == 0) c.m.ws.breakaddr = -1;
+    else if (!c.debug->points.remove(n)) throw UsageError("unbreak: there is no breakpoint or watchpoint " + a[0] + " (see breaks)");
+}
+
+void enable(Context& c, std::span<const std::string> a, bool on) {
+    const int32_t n = point_number(a[0], on ? "enable N" : "disable N");
+    if (!c.debug->points.set_enabled(n, on))
+        throw UsageError(std::string(on ? "enable" : "disable") + ": there is no breakpoint or watchpoint " + a[0] +
+                         " (see breaks)");
+}
+
+void list_breaks(Context& c, std::span<const std::string>) {
+    const int32_t b0 = c.m.ws.breakaddr;
+    c.out << "0 break " << (b0 < 0 ? std::string("none") : hex4(b0)) << "\n";
+    // In numbering order: breakpoints and watchpoints share the numbers.
+    std::vector<std::pair<int, std::string>> lines;
+    for (const Breakpoint& b : c.debug->points.breakpoints()) {
+        std::string line = std::to_string(b.number) + " break " + breakpoint_address_text(b) + (b.enabled ? " on" : " off");
+        if (!b.condition.empty()) line += " if " + b.condition.text();
+        lines.emplace_back(b.number, line + " hits " + std::to_string(b.hits));
+    }
+    for (const Watchpoint& w : c.debug->points.watchpoints())
+        lines.emplace_back(w.number, std::to_string(w.number) + " watch " + hex4(w.first) + "-" + hex4(w.last) + " " +
+                                         watch_access_name(w.access) + (w.enabled ? " on" : " off") + " hits " +
+                                         std::to_string(w.hits));
+    std::sort(lines.begin(), lines.end());
+    for (const auto& [n, line] : lines) c.out << line << "\n";
+}
+
+// "PC $1234 (name)" when a symbol names the place.
+std::string place(Context& c, int32_t pc) {
+    std::string text = hex4(pc);
+    if (const std::string* name = c.debug->symbols.name_at(uint16_t(pc))) text += " (" + *name + ")";
+    return text;
+}
+
+// What stopped a run, and where.
+void report_run(Context& c, const RunReport& r, const char* what) {
+    Machine& m = c.m;
+    DisListing listing;
+    show_pc(m, listing);  // the disassembly follows PC, as after a Run in the window
+    const std::string pc = place(c, m.regs().pc);
+    const std::string after = std::to_string(r.passes) + (r.passes == 1 ? " pass" : " passes");
+    switch (r.end) {
+        case RunEnd::breakpoint:
+            if (r.breakpoint == 0) c.out << "breakpoint " << pc << " reached after " << after << "\n";
+            else c.out << "breakpoint " << r.breakpoint << " at " << pc << " reached after " << after << "\n";
+            break;
+        case RunEnd::watchpoint:
+            c.out << "watchpoint " << r.watchpoint << ": " << (r.access_write ? "write to " : "read of ")
+                  << place(c, r.access_address) << " by the instruction at " << place(c, r.access_pc) << " after "
+                  << after << ", PC " << pc << "\n";
+            break;
+        case RunEnd::trap: c.out << "trap " << hex4(m.ws.trapaddr) << " hit after " << after << ", PC " << pc << "\n"; break;
+        case RunEnd::arrived: c.out << what << ": PC " << pc << "\n"; break;
+        default:
+            if (std::string_view(what) != "debugrun") c.out << what << ": not reached after " << after << ", PC " << pc << "\n";
+            else c.out << after << " run, PC " << pc << "\n";
+            break;
+    }
+}
+
+void stepover(Context& c, std::span<const std::string>) {
+    report_run(c, debug_step_over(c.m, idle_transfer(), c.debug->points, kStepPasses), "stepover");
+}
+
+void stepout(Context& c, std::span<const std::string>) {
+    report_run(c, debug_step_out(c.m, idle_transfer(), c.debug->points, kStepPasses), "stepout");
+}
+
+void runto(Context& c, std::span<const std::string> a) {
+    const uint16_t target = uint16_t(address(c, a[0], "runto ADDR"));
+    report_run(c, debug_run_to(c.m, idle_transfer(), c.debug->points, target, kStepPasses), "runto");
+}
+
+void load_symbols(Context& c, std::span<const std::string> a) {
+    std::string error;
+    if (!c.debug->symbols.load(a[0], error)) throw UsageError("symbols: " + error);
+    const auto& files = c.debug->symbols.files();
+    const auto it = std::find_if(files.begin(), files.end(), [&](const SymbolTable::File& f) { return f.path == a[0]; });
+    c.out << "symbols " << a[0] << ": " << (it == files.end() ? 0 : it->symbols.size()) << " names\n";
 }
 
 void set_trap(Context& c, std::span<const std::string> a) {
     if (a[1] != "on" && a[1] != "off") throw UsageError("trap: say on or off, not '" + a[1] + "'");
     // Kept whole, as the Trap address dialog keeps it.
-    c.m.ws.trapaddr = number(c, a[0], "trap ADDR");
+    c.m.ws.trapaddr = address(c, a[0], "trap ADDR");
     c.m.ws.trapenabled = a[1] == "on" ? 1 : 0;
 }
 
 void debugrun(Context& c, std::span<const std::string> a) {
-    Machine& m = c.m;
     const int32_t n = count_of(c, a[0], "debugrun N");
-    // No transfer can be pending here: a send either finishes or ends the
-    // program with an error, so an idle one serves.
-    static Transfer idle;
-    uint64_t passes = 0;
-    const RunEnd end = debug_run(m, idle, uint64_t(n), &passes);
-    DisListing listing;
-    show_pc(m, listing);  // the disassembly follows PC, as after a Run in the window
-    const std::string pc = hex4(m.regs().pc);
-    const std::string after = std::to_string(passes) + (passes == 1 ? " pass" : " passes");
-    switch (end) {
-        case RunEnd::breakpoint: c.out << "breakpoint " << pc << " reached after " << after << "\n"; break;
-        case RunEnd::trap: c.out << "trap " << hex4(m.ws.trapaddr) << " hit after " << after << ", PC " << pc << "\n"; break;
-        default: c.out << after << " run, PC " << pc << "\n"; break;
-    }
+    report_run(c, debug_run(c.m, idle_transfer(), c.debug->points, uint64_t(n)), "debugrun");
 }
 
 void poke(Context& c, std::span<const std::string> a) {
-    const uint32_t address = uint32_t(number(c, a[0], "poke ADDR"));
+    const std::string where = with_symbols(c, a[0]);
+    const uint32_t at = uint32_t(number(c, where, "poke ADDR"));
     const ValueList values = values_of(c, a[1], "poke VALUES");
     const bool virt = c.m.ws.virtualaddr != 0;
-    if (virt && (address & 0xFFFFF) >= kVirtualSize)
+    if (virt && (at & 0xFFFFF) >= kVirtualSize)
         throw UsageError("poke: " + a[0] + " lies outside the virtual space $00000-$5FFFF");
-    const int written = set_memory(c.m, a[0], a[1]);
+    const int written = set_memory(c.m, where, a[1]);
     if (written < values.count)
         c.err << "poke: " << written << " of " << values.count << " bytes written; the rest lies past $5FFFF\n";
 }
 
 void dump(Context& c, std::span<const std::string> a) {
-    number(c, a[0], "dump ADDR");
-    dump_at(c.m.ws, a[0]);
-    for (const ViewLine& line : memdump_lines(c.m)) c.out << line.data() << "\n";
+    const std::string where = with_symbols(c, a[0]);
+    number(c, where, "dump ADDR");
+    dump_at(c.m.ws, where);
+    for (const std::string& line : memdump_text(c.m, &c.debug->symbols)) c.out << line << "\n";
 }
 
 int search_arity(std::span<const std::string> rest) {
@@ -105,11 +249,12 @@ int search_arity(std::span<const std::string> rest) {
 }
 
 void search(Context& c, std::span<const std::string> a) {
-    number(c, a[0], "search FIRST");
-    number(c, a[1], "search LAST");
+    const std::string first = with_symbols(c, a[0]), last = with_symbols(c, a[1]);
+    number(c, first, "search FIRST");
+    number(c, last, "search LAST");
     values_of(c, a[2], "search PATTERN");
     const SearchSpace space = a.size() > 3 && a[3] == "virtual" ? SearchSpace::virtual_space : SearchSpace::z80;
-    for (const std::string& line : search_memory(c.m.img(), c.m.ws.hexentry, a[2], a[0], a[1], space))
+    for (const std::string& line : search_memory(c.m.img(), c.m.ws.hexentry, a[2], first, last, space))
         c.out << line << "\n";
 }
 
@@ -118,10 +263,30 @@ void search(Context& c, std::span<const std::string> a) {
 void add_debugger_commands(std::vector<Command>& table) {
     table.insert(table.end(), {
         {"disasm", 2, "disasm ADDR COUNT COUNT lines of the disassembly view from ADDR", disasm},
-        {"break", 1, "break ADDR|none   set or clear the breakpoint", set_break},
+        {"break", -1,
+         "break ADDR|none   set or clear the breakpoint (number 0)\n"
+         "  break ADDR if COND  add a further breakpoint that stops when COND holds (one word:\n"
+         "                    quote it; e.g. 'A=3', 'HL>=$C000', '(HL)=$FF', 'B!=0 && Z')\n"
+         "  break add ADDR [if COND]  add a further breakpoint; vADDR breaks at a virtual address",
+         set_break, break_arity},
+        {"watch", 3, "watch FIRST LAST r|w|rw  stop the debugger's Run when FIRST..LAST is read or written",
+         set_watch},
+        {"unbreak", 1, "unbreak N         remove breakpoint or watchpoint N (0: clear the breakpoint)", unbreak},
+        {"enable", 1, "enable N          switch breakpoint or watchpoint N on",
+         [](Context& c, std::span<const std::string> a) { enable(c, a, true); }},
+        {"disable", 1, "disable N         switch breakpoint or watchpoint N off",
+         [](Context& c, std::span<const std::string> a) { enable(c, a, false); }},
+        {"breaks", 0, "breaks            list the breakpoints and watchpoints with their hit counts", list_breaks},
         {"trap", 2, "trap ADDR on|off  the memory trap's address, armed or not", set_trap},
-        {"debugrun", 1, "debugrun N        up to N passes of the debugger's Run (breakpoint and trap stop it)",
+        {"debugrun", 1,
+         "debugrun N        up to N passes of the debugger's Run (breakpoints, watchpoints and trap stop it)",
          debugrun},
+        {"stepover", 0, "stepover          Step Over: a CALL, RST, DJNZ or LDIR-like instruction runs to the next one",
+         stepover},
+        {"stepout", 0, "stepout           Step Out: run until the current routine returns to its caller", stepout},
+        {"runto", 1, "runto ADDR        run until PC reaches ADDR", runto},
+        {"symbols", 1, "symbols FILE      load a label file (z80asm -L listing, name = value, name equ value, #define)",
+         load_symbols},
         {"poke", 2, "poke ADDR VALUES  Set memory in the current addressing (VALUES: 1,$2F,\"text\")", poke},
         {"dump", 1, "dump ADDR         the 8 memory-dump lines from ADDR", dump},
         {"search", -1, "search FIRST LAST PATTERN [z80|virtual]  every place PATTERN occurs", search,

@@ -27,10 +27,10 @@ int save_arity(std::span<const std::string> rest) {
     return !rest.empty() && save_kind(rest[0]) == FileKind::Bin ? 3 : 1;
 }
 
-std::optional<RangeValues> range_of(std::span<const std::string> a, const char* command) {
+std::optional<RangeValues> range_of(const Context& c, std::span<const std::string> a, const char* command) {
     if (a.size() < 3) return std::nullopt;
     const std::string what = std::string(command) + " " + a[0];
-    const long start = parse_count(a[1], (what + ": START").c_str());
+    const long start = parse_count(with_symbols(c, a[1]), (what + ": START").c_str());
     const long length = parse_count(a[2], (what + ": LENGTH").c_str());
     // Anything too large for the record's 32 bits is outside memory anyway.
     auto clamp = [](long v) { return int32_t(v > 0x7FFFFFFF ? 0x7FFFFFFF : v); };
@@ -55,7 +55,7 @@ void load_command(Context& c, std::span<const std::string> a) {
     const std::filesystem::path path = c.file(a[0]);
     if (load_kind(path) == FileKind::None)
         throw UsageError("load " + a[0] + ": unknown extension (use .STA, .WKS, .BIN, .86P, .86S, .86I or .85S)");
-    CommandResult r = load_file(c.m, transfer(), path, range_of(a, "load"));
+    CommandResult r = load_file(c.m, transfer(), path, range_of(c, a, "load"));
     // Headless, there is no RUN to click: say what to use instead.
     const VarKind* var = var_kind(load_kind(path));
     if (var != nullptr && r.message && r.message->text == var->refusal)
@@ -67,7 +67,7 @@ void save_command(Context& c, std::span<const std::string> a) {
     const std::filesystem::path path = c.file(a[0]);
     if (save_kind(path) == FileKind::None)
         throw UsageError("save " + a[0] + ": unknown extension (use .STA, .WKS or .BIN)");
-    const CommandResult r = save_file(c.m, path, range_of(a, "save"));
+    const CommandResult r = save_file(c.m, path, range_of(c, a, "save"));
     report(c, r, "save " + a[0]);
 }
 

@@ -73,6 +73,10 @@ long parse_count(const std::string& text, const char* what) {
     return value;
 }
 
+std::string with_symbols(const Context& c, const std::string& text) {
+    return resolve_symbol_answer(text, c.debug->symbols, c.m.ws.hexentry);
+}
+
 void add_core_commands(std::vector<Command>& table) {
     table.insert(table.end(), {
         {"step", 1, "step N        N debugger steps",

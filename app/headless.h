@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/machine.h"
+#include "debugger/breakpoints.h"
+#include "debugger/symbols.h"
 
 namespace zantrel::headless {
 
@@ -18,11 +21,18 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What the debugger commands keep between commands of one run.
+struct DebugState {
+    SymbolTable symbols;
+    DebugPoints points;
+};
+
 struct Context {
     Machine& m;
     std::filesystem::path dir;
     std::ostream& out;
     std::ostream& err;
+    std::shared_ptr<DebugState> debug = std::make_shared<DebugState>();
 
     // A file named on the command line: a relative name is read in the
     // working folder (--dir), as the ROM and DEFAULT files are.
@@ -53,6 +63,9 @@ const std::vector<Command>& commands();
 
 // Numbers on the command line: decimal, or hex with "$" or "0x".
 long parse_count(const std::string& text, const char* what);
+// An address argument with a loaded symbol in it ("name", "name+4") as
+// "$XXXX"; any other text unchanged.
+std::string with_symbols(const Context& c, const std::string& text);
 
 // Runs the program with its arguments (argv[0] excluded); returns the exit status.
 // `program_dir` is where the program lies, for --demo to find the demo ROM.

@@ -14,15 +14,13 @@ Machine::Machine()
       frontend(&null_frontend_),
       rng_(std::random_device{}()) {}
 
-namespace {
-
-// Host-time throttle: `turns` empty iterations that the optimiser must keep.
-// A negative count is taken as 0.
 void delay_loop(int32_t waitstates) {
     const int32_t turns = waitstates < 0 ? 1 : waitstates + 1;
     volatile int32_t i = 0;
     while (i < turns) i = int32_t(i) + 1;
 }
+
+namespace {
 
 // A file of the folder named `name` in any letter case, as on a file system
 // that ignores case: the exact name first, then the first match by name

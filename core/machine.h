@@ -51,6 +51,10 @@ inline uint32_t page_base(int32_t page) {
     return p * kPageSize;
 }
 
+// Host-time throttle after each debug-slice instruction: waitstates + 1
+// empty turns that the optimiser must keep (a negative count is taken as 0).
+void delay_loop(int32_t waitstates);
+
 class Machine {
 public:
     Machine();

@@ -11,11 +11,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 namespace zantrel {
 
 class Machine;
+class SymbolTable;
 
 // Room for the longest line and its NUL.
 inline constexpr int kDisLineSize = 40;
@@ -44,6 +46,11 @@ private:
 // 1 to 4. Bytes are read at (address + offset) modulo 65536. A sequence the
 // tables do not know shows its first byte and "???" with length 1.
 int disassemble(ReadByte read, uint16_t address, char* line);
+
+// The same with symbol names (null or empty: none): jump and call targets
+// and "(nn)" memory operands that a symbol names show the name, in its own
+// spelling, instead of "$nnnn". Without names the line is the one above.
+int disassemble(ReadByte read, uint16_t address, const SymbolTable* symbols, std::string& line);
 
 // The same through the calculator's memory map (mem_read).
 int disassemble(Machine& m, uint16_t address, char* line);

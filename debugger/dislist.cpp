@@ -3,6 +3,7 @@
 #include "core/machine.h"
 #include "debugger/hex_text.h"
 #include "debugger/parse_numbers.h"
+#include "debugger/symbols.h"
 
 namespace zantrel {
 
@@ -10,6 +11,15 @@ int dislist_line(Machine& m, uint16_t address, DisLine& line) {
     const int n = disassemble(m, address, line.data());
     if (address == m.ws.breakaddr) line[0] = '*';
     return n;
+}
+
+DisText dislist_text(Machine& m, uint16_t address, const SymbolTable* symbols) {
+    DisText t;
+    t.length = disassemble([&m](uint16_t a) { return m.mem_read(a); }, address, symbols, t.line);
+    if (address == m.ws.breakaddr) t.line[0] = '*';
+    if (symbols)
+        if (const std::string* name = symbols->name_at(address)) t.label = *name;
+    return t;
 }
 
 void refresh_dislist(Machine& m, DisListing& listing) {

@@ -24,6 +24,16 @@ inline constexpr const char* kDislistHint = "Double click for breakpoint";
 // column when the breakpoint is there. Returns the instruction's length.
 int dislist_line(Machine& m, uint16_t address, DisLine& line);
 
+// The same line with symbol names (see disassemble), and the label that
+// names its address (empty when none), which a listing shows above or
+// beside the line.
+struct DisText {
+    std::string label;
+    std::string line;
+    int length;
+};
+DisText dislist_text(Machine& m, uint16_t address, const SymbolTable* symbols);
+
 // refresh_dislist: rebuilds dislines, disnext and the 17 lines from disaddr
 // (taken modulo 65536). Reads memory with mem_read, so it can set traphit.
 // The selection is the caller's and does not change.

@@ -28,6 +28,8 @@ const char* run_end_name(RunEnd end) {
         case RunEnd::stopped: return "stopped";
         case RunEnd::quit: return "quit";
         case RunEnd::passes: return "passes";
+        case RunEnd::watchpoint: return "watchpoint";
+        case RunEnd::arrived: return "arrived";
     }
     return "?";
 }

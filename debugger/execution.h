@@ -36,11 +36,13 @@ inline constexpr const char* kTrapAddressPrompt = "Enter the trap address";
 
 // Why a Run or Animate loop ended.
 enum class RunEnd {
-    breakpoint,  // PC reached breakaddr; that instruction has not run
+    breakpoint,  // PC reached breakaddr (or a further breakpoint); that instruction has not run
     trap,        // the memory trap was hit
     stopped,     // stopflag from outside: Break, Reset, the switch to debug mode
     quit,        // the main window is closing: touch no view
     passes,      // debug_run ran the number of passes it was allowed
+    watchpoint,  // an instruction touched a watched address; it has run
+    arrived,     // Step Over, Step Out or Run to reached its place
 };
 const char* run_end_name(RunEnd end);
 

@@ -6,6 +6,7 @@
 #include "core/machine.h"
 #include "debugger/hex_text.h"
 #include "debugger/parse_numbers.h"
+#include "debugger/symbols.h"
 
 namespace zantrel {
 
@@ -52,6 +53,20 @@ DumpLines memdump_lines(Machine& m) {
         a += 8;
     }
     return lines;
+}
+
+std::vector<std::string> memdump_text(Machine& m, const SymbolTable* symbols) {
+    std::vector<std::string> out;
+    const bool named = symbols && !symbols->empty() && !virtual_addressing(m.ws);
+    uint32_t a = dump_start(m.ws);
+    for (const ViewLine& line : memdump_lines(m)) {
+        std::string text = line.data();
+        if (named)
+            if (const std::string* name = symbols->name_at(uint16_t(a))) text.insert(4, " " + *name);
+        out.push_back(std::move(text));
+        a += 8;
+    }
+    return out;
 }
 
 ViewLine stackdump_line(Machine& m) {

@@ -16,10 +16,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zantrel {
 
 class Machine;
+class SymbolTable;
 struct Workspace;
 
 inline constexpr int kDumpLines = 8;
@@ -37,6 +39,10 @@ uint32_t dump_start(const Workspace& ws);
 
 // refresh_memdump: the 8 lines from dump_start.
 DumpLines memdump_lines(Machine& m);
+// The same lines with symbol names: in Z80 addressing, a line whose first
+// address a label names shows it after the address ("D000 main : ...").
+// Without symbols, or in virtual addressing, the lines are memdump_lines'.
+std::vector<std::string> memdump_text(Machine& m, const SymbolTable* symbols);
 // refresh_stackdump: the 8 bytes from SP.
 ViewLine stackdump_line(Machine& m);
 
