@@ -20,21 +20,21 @@ namespace z80 {
 template <class Cpu>
 using Handler = typename Cpu::Handler;
 
-template <class Cpu, Handler<Cpu> H>
-constexpr bool is_prefix() {
-    return H == &prefix_cb<Cpu> || H == &prefix_ed<Cpu> || H == &prefix_xy<Cpu, kIX> ||
-           H == &prefix_xy<Cpu, kIY> || H == &prefix_xycb<Cpu, kIX> || H == &prefix_xycb<Cpu, kIY>;
-}
+// The prefix slots: CB, DD, ED, FD of the main table and CB of the DD/FD
+// tables. (Told by opcode, not by comparing handler addresses, which some
+// compilers do not take as constant expressions under the sanitizers.)
+constexpr bool main_prefix(int op) { return op == 0xCB || op == 0xDD || op == 0xED || op == 0xFD; }
+constexpr bool xy_prefix(int op) { return op == 0xCB; }
 
 // A table slot: charges the slot's T-state cost, then runs its handler. The
 // cost is a constant of each slot (its entry in T0..T4), so that charging it
 // is one instruction and not a second table lookup. A slot of cost 0 that
 // completes an instruction counts towards the bound on zero-cost runs; a
 // prefix only passes on to the slot that completes it.
-template <class Cpu, int32_t Cost, Handler<Cpu> H>
+template <class Cpu, int32_t Cost, Handler<Cpu> H, bool Prefix = false>
 void slot(Cpu& c) {
     if constexpr (Cost != 0) c.budget -= Cost;
-    else if constexpr (!is_prefix<Cpu, H>()) c.count_free();
+    else if constexpr (!Prefix) c.count_free();
     H(c);
 }
 
@@ -228,7 +228,7 @@ constexpr Handler<Cpu> xycb_op() {
 
 template <class Cpu, size_t... I>
 constexpr std::array<Handler<Cpu>, 256> main_table(std::index_sequence<I...>) {
-    return {{slot<Cpu, tstates::T0[I], main_op<Cpu, int(I)>()>...}};
+    return {{slot<Cpu, tstates::T0[I], main_op<Cpu, int(I)>(), main_prefix(int(I))>...}};
 }
 template <class Cpu, size_t... I>
 constexpr std::array<Handler<Cpu>, 256> cb_table(std::index_sequence<I...>) {
@@ -240,7 +240,7 @@ constexpr std::array<Handler<Cpu>, 256> ed_table(std::index_sequence<I...>) {
 }
 template <class Cpu, int X, size_t... I>
 constexpr std::array<Handler<Cpu>, 256> xy_table(std::index_sequence<I...>) {
-    return {{slot<Cpu, tstates::T3[I], xy_op<Cpu, X, int(I)>()>...}};
+    return {{slot<Cpu, tstates::T3[I], xy_op<Cpu, X, int(I)>(), xy_prefix(int(I))>...}};
 }
 template <class Cpu, int X, size_t... I>
 constexpr std::array<Handler<Cpu>, 256> xycb_table(std::index_sequence<I...>) {
