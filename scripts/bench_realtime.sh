@@ -32,7 +32,7 @@ while [ $# -gt 0 ]; do
     --build) build="$2"; shift 2 ;;
     --seconds) seconds="$2"; shift 2 ;;
     --baseline) baseline="$2"; shift 2 ;;
-    --desktop) desktop="$2"; shift 2 ;;
+    --desktop) desktop="$(realpath "$2")"; shift 2 ;;  # started from another folder
     *) echo "bench_realtime.sh: unknown argument '$1'" >&2; exit 2 ;;
   esac
 done
