@@ -168,6 +168,8 @@ void MainWindow::showEvent(QShowEvent* e) {
 
 void MainWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
+    // Tab's release goes to another window now: fast-forward ends here.
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow() && fastForward_) setFastForward(false);
     if (e->type() != QEvent::ActivationChange || !isActiveWindow()) return;
     if (firstActivation_) firstActivation();
     else focusCalculatorKeys();

@@ -1,6 +1,7 @@
 // Real time in the window: the paced loops wait inside the event loop and
 // stop at once, Tab fast-forwards, the chosen speed is kept, and the ON key
 // reaches the machine from the keypad and the PC keyboard.
+#include <QCommandLineParser>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -9,7 +10,10 @@
 #include <iterator>
 #include <vector>
 
+#include <csignal>
+
 #include "tests/fake_clock.h"
+#include "ui/exit_on_signal.h"
 #include "ui/key_sink.h"
 #include "ui/keypad_window.h"
 #include "ui/speed_setting.h"
@@ -203,6 +207,38 @@ private slots:
         QTest::keyClick(main_keys, Qt::Key_PageUp);
         QVERIFY(!f.m().on_key_held());
         QCOMPARE(port3() & 0x08, 0x08);
+    }
+
+    // For scripts: SIGTERM closes the window as the user would, and the state
+    // saved on exit holds RAM where a script reads it ($C008 of a TI-86 lies
+    // 76 + 8 + $40008 bytes into the file).
+    void sigterm_closes_the_window_and_the_state_is_saved() {
+        UiFixture f;
+        ui::MainWindow& w = f.start();
+        QCommandLineParser parser;
+        ui::ExitOnSignal exits(parser);
+        const std::filesystem::path file = f.dir / "out" / "end.sta";
+        parser.process(QStringList{"zantrel", "--save-state-on-exit", QString::fromStdString(file.string())});
+        exits.watch(parser, w);
+        f.m().mem_write(0xC008, 0x42);
+        f.m().mem_write(0xC009, 0x17);
+        std::raise(SIGTERM);
+        QTRY_VERIFY(!w.isVisible());
+        QCOMPARE(f.m().ws.quitflag, 1);
+        QVERIFY(exits.finish(f.m()));
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<char> sta{std::istreambuf_iterator<char>(in), {}};
+        QCOMPARE(sta.size(), size_t(393332));
+        QCOMPARE(sta[76 + 8 + 0x40008], char(0x42));
+        QCOMPARE(sta[76 + 8 + 0x40009], char(0x17));
+
+        // A file that cannot be written fails the exit.
+        QCommandLineParser bad_parser;
+        ui::ExitOnSignal bad(bad_parser);
+        bad_parser.process(QStringList{"zantrel", "--save-state-on-exit",
+                                       QString::fromStdString((f.dir / "TI86.ROM" / "x.sta").string())});
+        bad.watch(bad_parser, w);
+        QVERIFY(!bad.finish(f.m()));
     }
 };
 
