@@ -50,8 +50,9 @@ private slots:
     void initTestCase() { init_app_font(); }
     void init() { QSettings().clear(); }
 
-    // A clock that never moves keeps the second slice waiting for good; only
-    // the command may end the wait, and the waiting slice must not run.
+    // A clock that never moves keeps the second slice waiting for good; once
+    // it is set an hour back, each wait is for an hour. Only the command may
+    // end the wait, and the waiting slice must not run.
     void commands_end_the_wait_at_once() {
         struct Case {
             const char* name;
@@ -72,17 +73,24 @@ private slots:
             f.m().pacer.set_clock(clock);
             QCOMPARE(f.m().pacer.speed(), 100);
             bool stopped = false;
+            int ticks_waiting = 0;
             uint16_t pc_while_waiting = 0;
             QTimer watch;
             watch.setInterval(1);
-            // Slice 2 has begun and waits: the first slice ran, the second may not.
+            // Slice 2 has begun and waits: the first slice ran, the second may
+            // not. Forty ticks later (more than one slice's time) the wait in
+            // progress is the hour-long one.
             QObject::connect(&watch, &QTimer::timeout, [&] {
                 if (stopped || f.m().pacer.slices_begun() != 2) return;
+                if (ticks_waiting++ == 0) clock.advance(-std::chrono::hours(1));
+                if (ticks_waiting < 40) return;
                 stopped = true;
                 pc_while_waiting = f.m().regs().pc;
                 c.stop(w);
             });
             watch.start();
+            // Fires only when the command failed to end the hour-long wait.
+            QTimer::singleShot(20'000, &watch, [&] { qFatal("%s did not end the wait", c.name); });
             if (c.run_mode) child<QRadioButton>(w, "runbutton")->setChecked(true);  // returns when the loop ends
             else child<QPushButton>(w, "rundebugbutton")->click();
             QVERIFY2(stopped, c.name);
