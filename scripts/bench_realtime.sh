@@ -15,8 +15,12 @@
 # ROM that never halts.
 # It also prints the slices per second at Unlimited, and, with --baseline,
 # those of another build of the headless runner for comparison.
-# --desktop PROGRAM starts the desktop program offscreen on the demo ROM for
-# N seconds and prints its cpu the same way, measured from outside.
+# --desktop PROGRAM runs the desktop program offscreen in run mode on the
+# demo ROM twice, for 3 and 3 + N seconds of wall time, ends each run by
+# SIGTERM, reads the demo ROM's interrupt counter from the state it saves on
+# exit, and prints the interrupts per second of wall time (target 60 +- 3),
+# the speed they make (in % of a real TI-86) and the cpu of the longer run,
+# all measured from outside.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
@@ -28,7 +32,7 @@ while [ $# -gt 0 ]; do
     --build) build="$2"; shift 2 ;;
     --seconds) seconds="$2"; shift 2 ;;
     --baseline) baseline="$2"; shift 2 ;;
-    --desktop) desktop="$2"; shift 2 ;;
+    --desktop) desktop="$(realpath "$2")"; shift 2 ;;  # started from another folder
     *) echo "bench_realtime.sh: unknown argument '$1'" >&2; exit 2 ;;
   esac
 done
@@ -93,16 +97,50 @@ if [ -n "$baseline" ]; then
 fi
 
 if [ -n "$desktop" ]; then
-  # The desktop program reads the ROM from the folder it starts in.
+  # A copy of the demo folder whose DEFAULT.WKS (the headless runner's
+  # defaults, startrun set) starts the desktop program in run mode; settings
+  # of its own (empty) give it the default speed, 100 %.
+  desk_dir="$busy_dir/desktop"
+  mkdir -p "$desk_dir"
+  cp "$demo_dir/TI86.ROM" "$desk_dir/"
+  "$headless" --dir "$desk_dir" save DEFAULT.WKS >/dev/null
+  printf '\001\000\000\000' | dd of="$desk_dir/DEFAULT.WKS" bs=1 seek=200 conv=notrunc status=none  # startrun
   clk=$(getconf CLK_TCK)
-  (cd "$demo_dir" && QT_QPA_PLATFORM=offscreen exec "$desktop" >/dev/null 2>&1) &
-  pid=$!
-  t0=$(now_ns)
-  sleep "$seconds"
-  ticks=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
-  t1=$(now_ns)
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  awk -v t="$ticks" -v k="$clk" -v a="$t0" -v b="$t1" 'BEGIN {
-    printf "desktop            cpu %5.2f %% of a core (start-up included)\n", t / k / ((b - a) / 1e9) * 100 }'
+
+  # desktop_run SECONDS STATE: runs the desktop program offscreen for about
+  # SECONDS of wall time, ends it by SIGTERM (it closes its window and saves
+  # its state to STATE), and sets wall (s, from start to the signal), cpu
+  # (s) and ticks (interrupts counted by the demo ROM).
+  desktop_run() {
+    local pid t0 t1 c
+    (cd "$desk_dir" && XDG_CONFIG_HOME="$busy_dir/config" QT_QPA_PLATFORM=offscreen exec "$desktop" --save-state-on-exit "$2" >/dev/null 2>&1) &
+    pid=$!
+    t0=$(now_ns)
+    sleep "$1"
+    c=$(awk '{ print $14 + $15 }' "/proc/$pid/stat")
+    t1=$(now_ns)
+    kill -TERM "$pid"
+    wait "$pid" || { echo "bench_realtime.sh: the desktop program failed" >&2; exit 1; }
+    wall=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", (b - a) / 1e9 }')
+    cpu=$(awk -v t="$c" -v k="$clk" 'BEGIN { printf "%.3f", t / k }')
+    # The demo ROM counts interrupts at $C008 as four BCD digits, low byte
+    # first. $C000 shows RAM offset 0; the .STA holds 76 bytes of registers,
+    # then the image: two page latches (8 bytes) and memory by virtual
+    # address, RAM from $40000.
+    ticks=$(od -An -tu1 -j $((76 + 8 + 0x40000 + 8)) -N2 "$2" | awk '{
+      lo = $1; hi = $2
+      print (int(hi / 16) * 10 + hi % 16) * 100 + int(lo / 16) * 10 + lo % 16 }')
+  }
+
+  short=3
+  long=$((seconds + short))
+  desktop_run "$short" "$busy_dir/short.sta"
+  w1=$wall n1=$ticks
+  desktop_run "$long" "$busy_dir/long.sta"
+  # Start-up and the first interrupts cancel out in the difference.
+  awk -v w1="$w1" -v n1="$n1" -v w2="$wall" -v n2="$ticks" -v c="$cpu" 'BEGIN {
+    rate = (n2 - n1) / (w2 - w1)
+    printf "desktop demo ROM   speed %6.2f %%   cpu %5.2f %% of a core (start-up included)\n", rate / 60 * 100, c / w2 * 100
+    printf "desktop interrupts %6.2f per second of wall time (target 60 +- 3; %d in %.2f s, %d in %.2f s)\n",
+           rate, n1, w1, n2, w2 }'
 fi

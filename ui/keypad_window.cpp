@@ -7,6 +7,7 @@
 #include "devices/keys.h"
 #include "ui/fonts.h"
 #include "ui/key_sink.h"
+#include "ui/vk_map.h"
 #include "ui/vkey_layout.h"
 
 namespace zantrel::ui {
@@ -53,11 +54,11 @@ KeypadWindow::KeypadWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Win
         auto* b = new KeypadButton(k.caption, this);
         b->setObjectName(QString("Button%1").arg(k.button));
         b->setGeometry(k.x, k.y, k.w, k.h);
-        if (k.vk != 0) {
-            const int vk = k.vk;
-            connect(b, &KeypadButton::held, this, [this, vk] { press(vk); });
-            connect(b, &KeypadButton::letGo, this, [this, vk] { release(vk); });
-        }
+        // The button without a key of the matrix is ON.
+        const int vk = k.vk != 0 ? k.vk : kVkOnKey;
+        connect(b, &KeypadButton::held, this, [this, vk] { press(vk); });
+        connect(b, &KeypadButton::letGo, this, [this, vk] { release(vk); });
+        if (vk == kVkOnKey) b->setToolTip("ON (PC key: Home)");
         // Every click gives the focus back to the key sink.
         connect(b, &KeypadButton::clickedByAnyButton, this, [this] { keySink_->setFocus(); });
 
@@ -79,6 +80,10 @@ void KeypadWindow::attach(int32_t* keymatrix, int32_t* fastkeys) {
 }
 
 void KeypadWindow::press(int vk) {
+    if (vk == kVkOnKey) {
+        if (onKey_) onKey_(true);
+        return;
+    }
     if (!keymatrixptr_ || !fastkeysptr_) return;
     if (vk == kVkShift) shiftdown_ = 1;
     if (shiftdown_ == 1) vk = keypad_shift_form(vk);
@@ -86,6 +91,10 @@ void KeypadWindow::press(int vk) {
 }
 
 void KeypadWindow::release(int vk) {
+    if (vk == kVkOnKey) {
+        if (onKey_) onKey_(false);
+        return;
+    }
     if (!keymatrixptr_ || !fastkeysptr_) return;
     if (shiftdown_ == 1) vk = keypad_shift_form(vk);
     if (vk == kVkShift) shiftdown_ = 0;

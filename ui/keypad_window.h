@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 namespace zantrel::ui {
 
@@ -40,6 +41,9 @@ public:
     const int32_t* keymatrixptr() const { return keymatrixptr_; }
     // 1 while the keypad's Shift is held.
     int32_t shiftdown() const { return shiftdown_; }
+    // Called with true when the ON button or the ON key (Home) goes down,
+    // with false when it comes up: ON is no key of the key matrix.
+    void setOnKey(std::function<void(bool down)> onKey) { onKey_ = std::move(onKey); }
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -52,6 +56,7 @@ private:
     int32_t* keymatrixptr_ = nullptr;
     int32_t* fastkeysptr_ = nullptr;
     int32_t shiftdown_ = 0;
+    std::function<void(bool down)> onKey_;
     // Holds the focus while the window is active, so that PC keys reach the keypad.
     KeySink* keySink_;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QEventLoop>
 #include <QTimer>
 #include <ctime>
 
@@ -22,6 +23,8 @@
 #include "ui/place.h"
 #include "ui/register_panel_view.h"
 #include "ui/search_window.h"
+#include "ui/speed_label.h"
+#include "ui/speed_setting.h"
 #include "ui/stack_view.h"
 #include "ui/vk_map.h"
 
@@ -55,6 +58,9 @@ MainWindow::MainWindow(Machine& m, std::filesystem::path dir, QWidget* parent)
     disassemblyView_ = new DisassemblyView(m_, this);
     memoryDumpView_ = new MemoryDumpView(m_, this);
     stackView_ = new StackView(m_, this);
+    speed_ = new SpeedSetting(this);
+    // Beside the Exit button, in the control panel's free last place.
+    speedLabel_ = place(new SpeedLabel(*speed_, this), "speedlabel", 142, 436, 122, 23);
     // Below the client area of both faces: never seen, but it can hold the focus.
     keySink_ = place(new KeySink(this), "dummyedit", 0, kDebugHeight + 10, 24, 20);
     startRunTimer_ = new QTimer(this);
@@ -68,8 +74,9 @@ MainWindow::MainWindow(Machine& m, std::filesystem::path dir, QWidget* parent)
     connect(memoryDumpView_, &MemoryDumpView::enterPressed, this, &MainWindow::askSetMemory);
     connect(startRunTimer_, &QTimer::timeout, controlPanel_, &ControlPanel::chooseRunMode);
     connect(keySink_, &KeySink::keyDown, this, &MainWindow::calculatorKeyDown);
-    connect(keySink_, &KeySink::keyUp, this,
-            [this](int vk) { keyboard_.key_up(m_.img().keymatrix, m_.ws.fastkeys != 0, vk); });
+    connect(keySink_, &KeySink::keyUp, this, [this](int vk) { calculatorKeyUp(vk); });
+    connect(speed_, &SpeedSetting::changed, this, &MainWindow::applySpeed);
+    applySpeed();
     chooseFile_ = [this](bool save) { return default_choose_file(this, save); };
 
     startUp();
@@ -79,6 +86,7 @@ MainWindow::MainWindow(Machine& m, std::filesystem::path dir, QWidget* parent)
     aboutBox_ = new AboutBox(this);
     searchWindow_ = new SearchWindow(this);
     keypad_ = new KeypadWindow(this);
+    keypad_->setOnKey([this](bool down) { m_.set_on_key(down); });
     qApp->installEventFilter(this);
 }
 
@@ -160,6 +168,8 @@ void MainWindow::showEvent(QShowEvent* e) {
 
 void MainWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
+    // Tab's release goes to another window now: fast-forward ends here.
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow() && fastForward_) setFastForward(false);
     if (e->type() != QEvent::ActivationChange || !isActiveWindow()) return;
     if (firstActivation_) firstActivation();
     else focusCalculatorKeys();
@@ -202,6 +212,7 @@ void MainWindow::enterRunMode() {
     showRunFace();
     disassemblyView_->clearSelection();
     if (!m_.run_mode_loop()) return;  // the window is closing: touch nothing
+    showAchievedSpeed();
     refreshAfterRun();
 }
 
@@ -249,13 +260,31 @@ void MainWindow::windowKeyDown(int vk) {
 void MainWindow::calculatorKeyDown(int vk, Qt::KeyboardModifiers modifiers) {
     // Alt with a key is a command of the window, never a calculator key.
     if ((modifiers & Qt::AltModifier) && vk != kVkAlt) return;
-    keyboard_.key_down(m_.img().keymatrix, m_.ws.fastkeys != 0, vk);
+    if (vk == kVkFastForward) setFastForward(true);
+    else if (vk == kVkOnKey) m_.set_on_key(true);
+    else keyboard_.key_down(m_.img().keymatrix, m_.ws.fastkeys != 0, vk);
 }
+
+void MainWindow::calculatorKeyUp(int vk) {
+    if (vk == kVkFastForward) setFastForward(false);
+    else if (vk == kVkOnKey) m_.set_on_key(false);
+    else keyboard_.key_up(m_.img().keymatrix, m_.ws.fastkeys != 0, vk);
+}
+
+void MainWindow::setFastForward(bool on) {
+    fastForward_ = on;
+    applySpeed();
+}
+
+void MainWindow::applySpeed() { m_.pacer.set_speed(fastForward_ ? Pacer::kUnlimited : speed_->percent()); }
+
+void MainWindow::showAchievedSpeed() { speed_->setAchieved(m_.pacer.achieved_percent()); }
 
 void MainWindow::focusCalculatorKeys() { keySink_->setFocus(Qt::OtherFocusReason); }
 
 void MainWindow::resetKeyboard() {
     release_all_keys(m_.img().keymatrix);
+    m_.set_on_key(false);
     focusCalculatorKeys();
 }
 
@@ -294,6 +323,7 @@ void MainWindow::lcd_present() {
     const auto start = std::chrono::steady_clock::now();
     const auto cpu_start = threadCpuTime();
     QCoreApplication::processEvents();
+    showAchievedSpeed();
     screen_->paintSoon();
     presentStats_.calls += 1;
     presentStats_.time += std::chrono::steady_clock::now() - start;
@@ -303,6 +333,21 @@ void MainWindow::lcd_present() {
 void MainWindow::show_message(const char* title, const char* text) { ui::show_message(title, text); }
 
 void MainWindow::process_events() { QCoreApplication::processEvents(); }
+
+void MainWindow::wait_until(TimePoint deadline) {
+    Machine& m = m_;  // outlives the window
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - m.pacer.now());
+    if (left.count() <= 0 || m.ws.stopflag != 0) return;
+    // Any event wakes the loop; the timer wakes it at the deadline. The
+    // machine's flags are read afresh after every event, so that Break,
+    // F12, Reset, Exit and closing end the wait at once.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(left);
+    while (m.ws.stopflag == 0 && m.ws.quitflag == 0 && wake.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 // ---------------------------------------------------------------- the other windows
 

@@ -37,6 +37,8 @@ class MemoryDumpView;
 class OptionsDialog;
 class RegisterPanelView;
 class SearchWindow;
+class SpeedLabel;
+class SpeedSetting;
 class StackView;
 
 // Client sizes of the two faces.
@@ -58,6 +60,9 @@ public:
     void lcd_present() override;
     void show_message(const char* title, const char* text) override;
     void process_events() override;
+    // Waits inside the event loop: keys, painting and the commands stay
+    // immediate, and whatever sets stopflag ends the wait at once.
+    void wait_until(TimePoint deadline) override;
 
     // Choose a mode as its button in the control panel would.
     void chooseRunMode();
@@ -102,6 +107,10 @@ public:
     AboutBox& aboutBox() const { return *aboutBox_; }
     SearchWindow& searchWindow() const { return *searchWindow_; }
     KeypadWindow& keypad() const { return *keypad_; }
+    // The chosen speed, applied to the machine's pacer.
+    SpeedSetting& speed() const { return *speed_; }
+    // True while the fast-forward key is held: the pacer runs at Unlimited.
+    bool fastForwarding() const { return fastForward_; }
 
     // Time spent inside lcd_present, for measuring its share of a run.
     struct PresentStats {
@@ -128,6 +137,12 @@ private:
     void showFreshMachine();
     void windowKeyDown(int vk);
     void calculatorKeyDown(int vk, Qt::KeyboardModifiers modifiers);
+    void calculatorKeyUp(int vk);
+    // The pacer's speed: the chosen one, or Unlimited while fast-forwarding.
+    void applySpeed();
+    void setFastForward(bool on);
+    // The achieved speed, for the label and the menus; empty once a run ended.
+    void showAchievedSpeed();
     void showRunFace();
     void showDebugFace();
     void setStayOnTop(bool on);
@@ -162,11 +177,14 @@ private:
     AboutBox* aboutBox_;
     SearchWindow* searchWindow_;
     KeypadWindow* keypad_;
+    SpeedSetting* speed_;
+    SpeedLabel* speedLabel_;
 
     std::function<QString(bool save)> chooseFile_;
     PresentStats presentStats_;
     bool firstActivation_ = true;
     bool runFace_ = false;
+    bool fastForward_ = false;
 };
 
 }  // namespace zantrel::ui

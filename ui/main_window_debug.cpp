@@ -32,6 +32,7 @@ void MainWindow::runDebugger() {
     disassemblyView_->clearSelection();
     controlPanel_->setRunControlsEnabled(false);
     if (debug_run(m_, xfer_) == RunEnd::quit) return;  // the window is closing
+    showAchievedSpeed();
     refreshAfterRun();
     controlPanel_->setRunControlsEnabled(true);
 }

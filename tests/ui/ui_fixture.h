@@ -2,6 +2,8 @@
 // holds a TI-86 ROM of NOPs (and whatever else a test puts there first).
 #pragma once
 #include <QApplication>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -65,6 +67,12 @@ T* child(const QObject& parent, const char* name) {
     return c;
 }
 
-inline void init_app_font() { QApplication::setFont(ui::caption_font()); }
+// The application font, and settings of the tests' own that start empty:
+// no test reads or writes the user's settings.
+inline void init_app_font() {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().clear();
+    QApplication::setFont(ui::caption_font());
+}
 
 }  // namespace zantrel::test
