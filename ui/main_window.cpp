@@ -12,9 +12,11 @@
 #include "ui/disassembly_view.h"
 #include "ui/dual_input_dialog.h"
 #include "ui/fonts.h"
+#include "ui/flash_note.h"
 #include "ui/input_dialog.h"
 #include "ui/key_sink.h"
 #include "ui/keypad_window.h"
+#include "ui/lcd_context_menu.h"
 #include "ui/lcd_screen.h"
 #include "ui/memory_dump_view.h"
 #include "ui/message.h"
@@ -22,7 +24,9 @@
 #include "ui/place.h"
 #include "ui/register_panel_view.h"
 #include "ui/search_window.h"
+#include "ui/speed_setting.h"
 #include "ui/stack_view.h"
+#include "ui/view_settings.h"
 #include "ui/vk_map.h"
 
 namespace zantrel::ui {
@@ -79,6 +83,7 @@ MainWindow::MainWindow(Machine& m, std::filesystem::path dir, QWidget* parent)
     aboutBox_ = new AboutBox(this);
     searchWindow_ = new SearchWindow(this);
     keypad_ = new KeypadWindow(this);
+    setUpLcdMenu();
     qApp->installEventFilter(this);
 }
 
@@ -121,8 +126,7 @@ void MainWindow::startUp() {
     m_.start_up(dir_);
     setWindowTitle(m_.map.caption);
     if (m_.ws.startrun != 0) {
-        if (m_.ws.largescrn == 1) setFixedSize(kRunLargeWidth, kRunLargeHeight);
-        else setFixedSize(kRunSmallWidth, kRunSmallHeight);
+        setFixedSize(run_face_size(zoom()));
     } else {
         setFixedSize(kDebugWidth, kDebugHeight);
     }
@@ -178,16 +182,15 @@ void MainWindow::showRunFace() {
     runFace_ = true;
     controlPanel_->setEnabled(false);
     registerPanel_->setEnabled(false);
-    setStayOnTop(true);
-    if (m_.ws.largescrn == 1) setFixedSize(kRunLargeWidth, kRunLargeHeight);
-    else setFixedSize(kRunSmallWidth, kRunSmallHeight);
+    setStayOnTop(alwaysOnTop_);
+    applyFaceSize();
     focusCalculatorKeys();
 }
 
 void MainWindow::showDebugFace() {
     runFace_ = false;
     setStayOnTop(false);
-    setFixedSize(kDebugWidth, kDebugHeight);
+    applyFaceSize();
     controlPanel_->setEnabled(true);
     registerPanel_->setEnabled(true);
 }
@@ -201,7 +204,7 @@ void MainWindow::enterRunMode() {
     m_.ws.execmode = 0;
     showRunFace();
     disassemblyView_->clearSelection();
-    if (!m_.run_mode_loop()) return;  // the window is closing: touch nothing
+    if (!m_.run_mode_loop(&sendQueue_)) return;  // the window is closing: touch nothing
     refreshAfterRun();
 }
 
@@ -221,6 +224,7 @@ void MainWindow::refreshAfterRun() {
 // ---------------------------------------------------------------- keys
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (handleDrop(watched, event)) return true;
     // The window sees key-downs before its controls (and lets them go on).
     // A key that a control ignores travels up to its parents; only its first
     // receiver counts.
@@ -230,6 +234,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             QWidget* focus = focusWidget();
             const bool first = focus ? w == focus : w == this;
             auto* key = static_cast<QKeyEvent*>(event);
+            if (first && key->key() == Qt::Key_Menu) {
+                showLcdMenu(screen_->mapToGlobal(screen_->rect().center()));
+                return true;
+            }
             if (first && !key->isAutoRepeat()) windowKeyDown(vk_from_event(*key));
         }
     }
@@ -295,6 +303,7 @@ void MainWindow::lcd_present() {
     const auto cpu_start = threadCpuTime();
     QCoreApplication::processEvents();
     screen_->paintSoon();
+    if (recording_.recording()) recording_.frame(m_, LcdRecording::Clock::now());
     presentStats_.calls += 1;
     presentStats_.time += std::chrono::steady_clock::now() - start;
     presentStats_.cpu += threadCpuTime() - cpu_start;
