@@ -205,11 +205,10 @@ void MainWindow::sendFiles(const QStringList& paths) {
         if (kind != FileKind::None) {
             // A transfer runs inside run mode's loop or the debugger's Run.
             const bool running = (runFace_ && m_.ws.execmode == 0) || (m_.ws.execmode == 1 && m_.ws.stopflag == 0);
-            if (!running) {
-                ui::show_message("Error", var_kind(kind)->refusal);
-                continue;
-            }
-            if (auto problem = sendQueue_.add(path, kind)) ui::show_message("Error", QString::fromStdString(*problem));
+            // Outside a run, the Load command's checks and refusal.
+            std::optional<std::string> problem =
+                running ? sendQueue_.add(path, kind) : xfer_.request(m_.ws, path, kind);
+            if (problem) ui::show_message("Error", QString::fromStdString(*problem));
         } else if (ext == ".sta" || ext == ".wks") {
             applyFileResult(load_file(m_, xfer_, path));
         } else {
