@@ -16,13 +16,18 @@
 #include "files/records.h"
 #include "files/resume_files.h"
 #include "files/var_kinds.h"
+#include "ui/control_panel.h"
+#include "ui/disassembly_view.h"
 #include "ui/flash_note.h"
 #include "ui/keypad_window.h"
 #include "ui/lcd_context_menu.h"
 #include "ui/lcd_screen.h"
 #include "ui/main_window.h"
+#include "ui/memory_dump_view.h"
 #include "ui/message.h"
+#include "ui/register_panel_view.h"
 #include "ui/speed_setting.h"
+#include "ui/stack_view.h"
 #include "ui/view_settings.h"
 
 namespace zantrel::ui {
@@ -97,7 +102,13 @@ int MainWindow::zoom() const { return zoom_for(m_.ws.largescrn, stored_large_zoo
 void MainWindow::applyFaceSize() {
     // The debug face keeps its size and shows a zoom above 2x as 2x.
     const int z = zoom();
-    screen_->setLargeZoom(runFace_ && z > 2 ? z : 2);
+    const bool big = runFace_ && z > 2;
+    screen_->setLargeZoom(big ? z : 2);
+    // The run face is the debug face's corner; a larger one must not show
+    // the panels that lie beyond it.
+    for (QWidget* panel : std::initializer_list<QWidget*>{controlPanel_, registerPanel_, disassemblyView_,
+                                                          memoryDumpView_, stackView_})
+        panel->setVisible(!big);
     if (runFace_) setFixedSize(run_face_size(z));
     else setFixedSize(kDebugWidth, kDebugHeight);
 }

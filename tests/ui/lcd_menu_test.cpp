@@ -280,14 +280,19 @@ private slots:
             QCOMPARE(w.size(), QSize(706, 475));
             if (c.zoom >= 2) QCOMPARE(child<ui::LcdView>(w, "scrnbig")->size(), QSize(256, 128));
             QSize face, lcd;
+            bool panels_shown = true;
             soon([&] {
                 face = w.size();
+                panels_shown = child<QWidget>(w, "GroupBox1")->isVisible();
                 lcd = child<ui::LcdView>(w, c.zoom == 1 ? "scrn" : "scrnbig")->size();
                 w.chooseDebugMode();
             });
             w.chooseRunMode();
             QCOMPARE(face, c.face);
             QCOMPARE(lcd, c.lcd);
+            // Beyond 2x the run face is larger than the corner the panels leave free.
+            QCOMPARE(panels_shown, c.zoom <= 2);
+            QVERIFY(child<QWidget>(w, "GroupBox1")->isVisible());
             QCOMPARE(w.size(), QSize(706, 475));
             QCOMPARE(ui::stored_large_zoom(), c.zoom >= 3 ? c.zoom : 2);
         }
