@@ -39,7 +39,7 @@ void debug_step(Machine& m) {
     m.run_slice();
 }
 
-RunEnd debug_run(Machine& m, Transfer& xfer, uint64_t max_passes, uint64_t* passes_run) {
+RunEnd debug_run(Machine& m, SliceTask& xfer, uint64_t max_passes, uint64_t* passes_run) {
     Workspace& ws = m.ws;
     set_slices(m, 1, 100000, 1);
     ws.stopflag = 0;

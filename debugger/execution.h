@@ -29,7 +29,7 @@
 namespace zantrel {
 
 class Machine;
-class Transfer;
+class SliceTask;
 struct Workspace;
 
 inline constexpr const char* kTrapAddressPrompt = "Enter the trap address";
@@ -56,7 +56,7 @@ void debug_step(Machine& m);
 // `passes_run` when given). After every
 // slice the LCD is presented every frameskip slices while no variable transfer
 // is busy, and then the transfer takes its step. Leaves stopflag at 1.
-RunEnd debug_run(Machine& m, Transfer& xfer, uint64_t max_passes = std::numeric_limits<uint64_t>::max(),
+RunEnd debug_run(Machine& m, SliceTask& xfer, uint64_t max_passes = std::numeric_limits<uint64_t>::max(),
                  uint64_t* passes_run = nullptr);
 
 // Animate: one instruction per slice, with the interrupt every 1000; after

@@ -26,11 +26,12 @@ void queue_keys(Transfer& t, const std::array<int32_t, N>& keys) {
 
 }  // namespace
 
-std::optional<std::string> Transfer::request(const Workspace& ws, const std::filesystem::path& path, FileKind kind) {
+std::optional<std::string> Transfer::check_file(const std::filesystem::path& path, FileKind kind,
+                                                 std::vector<uint8_t>& file) {
     const VarKind* k = var_kind(kind);
     if (k == nullptr) return "Unrecognized file type";
     // One byte more than the buffer holds tells a file that does not fit.
-    std::vector<uint8_t> file(xfer_buffer.size() + 1);
+    file.assign(kBufferBytes + 1, 0);
     const std::optional<size_t> got_or = read_raw(path, file);
     if (!got_or) return "Could not open file";
     const int32_t got = int32_t(*got_or);
@@ -51,20 +52,30 @@ std::optional<std::string> Transfer::request(const Workspace& ws, const std::fil
                " bytes) to be a calculator variable file. Nothing was loaded.";
     const int32_t size_word = file[data - 2] | (file[data - 1] << 8);
     const int32_t needed = data + copy_length(*k, size_word);
-    if (needed > int32_t(xfer_buffer.size()))
+    if (needed > kBufferBytes)
         return name + " holds a variable of " + std::to_string(size_word) + " bytes; at most " +
-               std::to_string(int32_t(xfer_buffer.size()) - data) + " bytes can be loaded. Nothing was loaded.";
+               std::to_string(kBufferBytes - data) + " bytes can be loaded. Nothing was loaded.";
     if (got < needed)
         return name + " is cut short: its variable needs " + std::to_string(needed - data) +
                " bytes of data, the file holds " + std::to_string(got - data) + ". Nothing was loaded.";
 
-    if (ws.execmode != 1 || ws.stopflag != 0) return k->refusal;
-
-    // A shorter file leaves the rest of the buffer as the previous one left it.
-    std::copy_n(file.begin(), std::min<size_t>(size_t(got), xfer_buffer.size()), xfer_buffer.begin());
-    xfer_state = 0;
-    xfer_type = k->xfer_type;
+    file.resize(size_t(got));
     return std::nullopt;
+}
+
+std::optional<std::string> Transfer::request(const Workspace& ws, const std::filesystem::path& path, FileKind kind) {
+    std::vector<uint8_t> file;
+    if (auto problem = check_file(path, kind, file)) return problem;
+    if (ws.execmode != 1 || ws.stopflag != 0) return var_kind(kind)->refusal;
+    start(kind, file);
+    return std::nullopt;
+}
+
+void Transfer::start(FileKind kind, std::span<const uint8_t> file) {
+    // A shorter file leaves the rest of the buffer as the previous one left it.
+    std::copy_n(file.begin(), std::min(file.size(), xfer_buffer.size()), xfer_buffer.begin());
+    xfer_state = 0;
+    xfer_type = var_kind(kind)->xfer_type;
 }
 
 void Transfer::tick(Machine& m) {

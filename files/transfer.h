@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/slice_task.h"
 #include "files/records.h"
@@ -31,7 +33,17 @@ public:
     // the "Error" message to show, and the transfer is left as it was.
     std::optional<std::string> request(const Workspace& ws, const std::filesystem::path& path, FileKind kind);
 
-    // Called by the debugger's Run loop once after every slice.
+    static constexpr int32_t kBufferBytes = 32768;
+
+    // The checks of `request` without its mode rule: reads the file into
+    // `file` and returns the text of the "Error" message when it is unusable.
+    static std::optional<std::string> check_file(const std::filesystem::path& path, FileKind kind,
+                                                 std::vector<uint8_t>& file);
+    // Arms the transfer with a file that check_file accepted, whatever the
+    // mode: the run-mode loop drives it as the debugger's Run does.
+    void start(FileKind kind, std::span<const uint8_t> file);
+
+    // Called by a run loop once after every slice.
     void tick(Machine& m) override;
     // True while keys are queued or a transfer step is pending; the Run loop
     // does not present the LCD then.
@@ -42,7 +54,7 @@ public:
     void inject_create_code(Machine& m);
     void copy_var_data(Machine& m);
 
-    std::array<uint8_t, 32768> xfer_buffer{};
+    std::array<uint8_t, kBufferBytes> xfer_buffer{};
     int32_t xfer_type = 0;
     int32_t xfer_state = -1;  // -1 idle, 0 requested, 1 launcher typed, 2 routine run
     int32_t xfer_wait = 0;

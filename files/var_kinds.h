@@ -26,13 +26,13 @@ inline constexpr int32_t kPictureBytes = 1024;
 
 inline constexpr VarKind kVarKinds[] = {
     {FileKind::P86, 0x12, 0x474F, 0x47, false, 0,
-     "In order to load an .86p file, go to debug mode and click 'RUN'"},
+     "In order to load an .86p file, click 'Run' in the debugger's control panel, then load it while it runs"},
     {FileKind::S86, 0x0C, 0x472F, 0x47, false, 0,
-     "In order to load an .86s file, go to debug mode and click 'RUN'"},
+     "In order to load an .86s file, click 'Run' in the debugger's control panel, then load it while it runs"},
     {FileKind::I86, 0x11, 0x473B, 0x47, false, kPictureBytes,
-     "In order to load an .86I file, go to debug mode and click 'RUN'"},
+     "In order to load an .86I file, click 'Run' in the debugger's control panel, then load it while it runs"},
     {FileKind::S85, static_cast<int32_t>(0x8C), 0x472F, 0x3F, true, 0,
-     "In order to load an .85s file, go to debug mode and click 'RUN'"},
+     "In order to load an .85s file, click 'Run' in the debugger's control panel, then load it while it runs"},
 };
 
 inline constexpr const VarKind* var_kind(FileKind kind) {

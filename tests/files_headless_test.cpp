@@ -45,7 +45,7 @@ TEST(FilesHeadless, RefusalsExitTwoAndWriteNothing) {
         {{"save", (dir / "x.bin").string(), "0"}, "missing an argument"},
         {{"save", (dir / "x.bin").string(), "$5FFFF", "2"}, "reaches past the end of RAM"},
         {{"save", (dir / "x.bin").string(), "0", "zero"}, "'zero' is not a number"},
-        {{"load", (dir / "prog.86p").string()}, "click 'RUN' (headless: use send"},
+        {{"load", (dir / "prog.86p").string()}, "load it while it runs (headless: use send"},
         {{"load", (dir / "x.txt").string()}, "unknown extension"},
         {{"send", (dir / "some.sta").string()}, "not a calculator variable file"},
         {{"send", (dir / "bad.86p").string()}, "variable name of 0 characters"},

@@ -66,10 +66,10 @@ TEST(TransferRequest, OutsideADebugRunEachKindSaysHowToLoadIt) {
         const char* file;
         const char* text;
     } cases[] = {
-        {FileKind::P86, "a.86p", "In order to load an .86p file, go to debug mode and click 'RUN'"},
-        {FileKind::S86, "a.86s", "In order to load an .86s file, go to debug mode and click 'RUN'"},
-        {FileKind::S85, "a.85s", "In order to load an .85s file, go to debug mode and click 'RUN'"},
-        {FileKind::I86, "a.86i", "In order to load an .86I file, go to debug mode and click 'RUN'"},
+        {FileKind::P86, "a.86p", "In order to load an .86p file, click 'Run' in the debugger's control panel, then load it while it runs"},
+        {FileKind::S86, "a.86s", "In order to load an .86s file, click 'Run' in the debugger's control panel, then load it while it runs"},
+        {FileKind::S85, "a.85s", "In order to load an .85s file, click 'Run' in the debugger's control panel, then load it while it runs"},
+        {FileKind::I86, "a.86i", "In order to load an .86I file, click 'Run' in the debugger's control panel, then load it while it runs"},
     };
     for (const auto& c : cases) {
         for (int32_t execmode : {0, 1, 2, 4}) {

@@ -1,6 +1,7 @@
 #include "ui/lcd_screen.h"
 
 #include <QTimer>
+#include <algorithm>
 
 #include "core/machine.h"
 #include "ui/lcd_view.h"
@@ -41,12 +42,21 @@ void LcdScreen::showChosenSize() {
     smallLcd_->setVisible(!large);
 }
 
+void LcdScreen::setLargeZoom(int zoom) {
+    // The 2x buffer drawn larger: the view and its backdrop grow, 4 pixels apart.
+    const QSize lcd(128 * zoom, 64 * zoom);
+    largeLcd_->setFixedSize(lcd);
+    largeBackdrop_->setFixedSize(lcd + QSize(8, 8));
+    resize(std::max(264, lcd.width() + 8), std::max(136, lcd.height() + 8));
+    largeLcd_->update();
+}
+
 void LcdScreen::paint() {
     paintTimer_->stop();
     lastPaint_ = std::chrono::steady_clock::now();
     showChosenSize();
     LcdView* view = m_.ws.largescrn == 1 ? largeLcd_ : smallLcd_;
-    if (m_.lcd.width() == view->width() && m_.lcd.height() == view->height()) view->take_pixels(m_.lcd.pixels());
+    if (QSize(m_.lcd.width(), m_.lcd.height()) == view->bufferSize()) view->take_pixels(m_.lcd.pixels());
     view->update();
 }
 

@@ -26,6 +26,8 @@ public:
     // of times a second, and a frame that arrives sooner is painted when the
     // interval is over.
     void paintSoon();
+    // The size the large picture is drawn at: 2 (its buffer's size), 3 or 4.
+    void setLargeZoom(int zoom);
     // Shows the pair that fits the LCD size, without painting.
     void showChosenSize();
 

@@ -20,7 +20,9 @@ void LcdView::take_pixels(const uint8_t* pixels) {
 
 void LcdView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, picture_);
+    // Above 2x the view is larger than the buffer: each pixel is repeated.
+    if (size() == picture_.size()) p.drawImage(0, 0, picture_);
+    else p.drawImage(rect(), picture_);
 }
 
 Backdrop::Backdrop(QColor fill, QColor outline, QWidget* parent) : QWidget(parent), fill_(fill), outline_(outline) {

@@ -7,7 +7,8 @@
 
 namespace zantrel::ui {
 
-// Shows a copy of the LCD pixel buffer at its own size.
+// Shows a copy of the LCD pixel buffer at its own size, or enlarged to the
+// view's size when that was made larger.
 class LcdView : public QWidget {
 public:
     LcdView(int width, int height, QWidget* parent);
@@ -16,6 +17,8 @@ public:
     // `width()` x `height()` of them, into the picture (top row first).
     void take_pixels(const uint8_t* bottom_up_bgr);
     const QImage& picture() const { return picture_; }
+    // The buffer's size: what take_pixels copies.
+    QSize bufferSize() const { return picture_.size(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -13,9 +13,11 @@
 #include "ui/disassembly_view.h"
 #include "ui/dual_input_dialog.h"
 #include "ui/fonts.h"
+#include "ui/flash_note.h"
 #include "ui/input_dialog.h"
 #include "ui/key_sink.h"
 #include "ui/keypad_window.h"
+#include "ui/lcd_context_menu.h"
 #include "ui/lcd_screen.h"
 #include "ui/memory_dump_view.h"
 #include "ui/message.h"
@@ -26,6 +28,7 @@
 #include "ui/speed_label.h"
 #include "ui/speed_setting.h"
 #include "ui/stack_view.h"
+#include "ui/view_settings.h"
 #include "ui/vk_map.h"
 
 namespace zantrel::ui {
@@ -87,6 +90,7 @@ MainWindow::MainWindow(Machine& m, std::filesystem::path dir, QWidget* parent)
     searchWindow_ = new SearchWindow(this);
     keypad_ = new KeypadWindow(this);
     keypad_->setOnKey([this](bool down) { m_.set_on_key(down); });
+    setUpLcdMenu();
     qApp->installEventFilter(this);
 }
 
@@ -129,8 +133,7 @@ void MainWindow::startUp() {
     m_.start_up(dir_);
     setWindowTitle(m_.map.caption);
     if (m_.ws.startrun != 0) {
-        if (m_.ws.largescrn == 1) setFixedSize(kRunLargeWidth, kRunLargeHeight);
-        else setFixedSize(kRunSmallWidth, kRunSmallHeight);
+        setFixedSize(run_face_size(zoom()));
     } else {
         setFixedSize(kDebugWidth, kDebugHeight);
     }
@@ -188,16 +191,15 @@ void MainWindow::showRunFace() {
     runFace_ = true;
     controlPanel_->setEnabled(false);
     registerPanel_->setEnabled(false);
-    setStayOnTop(true);
-    if (m_.ws.largescrn == 1) setFixedSize(kRunLargeWidth, kRunLargeHeight);
-    else setFixedSize(kRunSmallWidth, kRunSmallHeight);
+    setStayOnTop(alwaysOnTop_);
+    applyFaceSize();
     focusCalculatorKeys();
 }
 
 void MainWindow::showDebugFace() {
     runFace_ = false;
     setStayOnTop(false);
-    setFixedSize(kDebugWidth, kDebugHeight);
+    applyFaceSize();
     controlPanel_->setEnabled(true);
     registerPanel_->setEnabled(true);
 }
@@ -211,7 +213,7 @@ void MainWindow::enterRunMode() {
     m_.ws.execmode = 0;
     showRunFace();
     disassemblyView_->clearSelection();
-    if (!m_.run_mode_loop()) return;  // the window is closing: touch nothing
+    if (!m_.run_mode_loop(&sendQueue_)) return;  // the window is closing: touch nothing
     showAchievedSpeed();
     refreshAfterRun();
 }
@@ -232,6 +234,7 @@ void MainWindow::refreshAfterRun() {
 // ---------------------------------------------------------------- keys
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (handleDrop(watched, event)) return true;
     // The window sees key-downs before its controls (and lets them go on).
     // A key that a control ignores travels up to its parents; only its first
     // receiver counts.
@@ -241,6 +244,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             QWidget* focus = focusWidget();
             const bool first = focus ? w == focus : w == this;
             auto* key = static_cast<QKeyEvent*>(event);
+            if (first && key->key() == Qt::Key_Menu) {
+                showLcdMenu(screen_->mapToGlobal(screen_->rect().center()));
+                return true;
+            }
             if (first && !key->isAutoRepeat()) windowKeyDown(vk_from_event(*key));
         }
     }
@@ -325,6 +332,7 @@ void MainWindow::lcd_present() {
     QCoreApplication::processEvents();
     showAchievedSpeed();
     screen_->paintSoon();
+    if (recording_.recording()) recording_.frame(m_, LcdRecording::Clock::now());
     presentStats_.calls += 1;
     presentStats_.time += std::chrono::steady_clock::now() - start;
     presentStats_.cpu += threadCpuTime() - cpu_start;

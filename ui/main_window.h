@@ -15,6 +15,8 @@
 #include "core/frontend.h"
 #include "devices/keys.h"
 #include "files/transfer.h"
+#include "files/transfer_queue.h"
+#include "ui/lcd_capture.h"
 
 class QTimer;
 
@@ -29,6 +31,9 @@ class AboutBox;
 class ControlPanel;
 class DisassemblyView;
 class DualInputDialog;
+class FlashNote;
+class LcdContextMenu;
+class SpeedSetting;
 class InputDialog;
 class KeySink;
 class KeypadWindow;
@@ -38,7 +43,6 @@ class OptionsDialog;
 class RegisterPanelView;
 class SearchWindow;
 class SpeedLabel;
-class SpeedSetting;
 class StackView;
 
 // Client sizes of the two faces.
@@ -90,6 +94,32 @@ public:
     void openKeypad();
     void resetKeyboard();
     void exitProgram();
+
+    // ---- the LCD's menu (its own file)
+    // 1..4: 1x and 2x are the workspace's small and large screens.
+    int zoom() const;
+    void setZoom(int zoom);
+    bool alwaysOnTop() const { return alwaysOnTop_; }
+    void setAlwaysOnTop(bool on);
+    // A PNG of the LCD at the zoom shown, in the user's Pictures folder.
+    void takeScreenshot();
+    void copyScreen();
+    // Starts or ends an animated GIF recording of the LCD.
+    void toggleRecording();
+    bool recording() const { return recording_.recording(); }
+    // Variable files into the calculator, .STA and .WKS loaded: the file
+    // dialog of Send file, and files dropped onto the window or the keypad.
+    void sendFile();
+    void sendFiles(const QStringList& paths);
+    void quickSave(int slot);
+    void quickLoad(int slot);
+    bool quickSlotUsed(int slot) const;
+    void showLcdMenu(const QPoint& global);
+    LcdContextMenu& lcdMenu() const { return *lcdMenu_; }
+    FlashNote& flashNote() const { return *flashNote_; }
+    const TransferQueue& transferQueue() const { return sendQueue_; }
+    // The file dialog of Send file; replaceable for tests.
+    void setSendChooser(std::function<QStringList()> chooser) { chooseSend_ = std::move(chooser); }
 
     // The machine's lcd_build, then the picture of the chosen size.
     void lcd_build();
@@ -154,10 +184,17 @@ private:
     void refreshMemoryViews();
     void askSetMemory();
     void applyFileResult(const CommandResult& r);
+    void setUpLcdMenu();
+    void applyFaceSize();
+    // Drags and drops onto this window or the keypad; true when handled.
+    bool handleDrop(QObject* watched, QEvent* event);
+    std::filesystem::path quickSlotPath(int slot) const;
 
     Machine& m_;
     const std::filesystem::path dir_;
     Transfer xfer_;  // the variable transfer that the debugger's Run drives
+    TransferQueue sendQueue_{xfer_};  // files sent or dropped, one after the other
+    LcdRecording recording_;
     PcKeyboard keyboard_;
 
     LcdScreen* screen_;
@@ -179,8 +216,11 @@ private:
     KeypadWindow* keypad_;
     SpeedSetting* speed_;
     SpeedLabel* speedLabel_;
-
+    LcdContextMenu* lcdMenu_;
+    FlashNote* flashNote_;
     std::function<QString(bool save)> chooseFile_;
+    std::function<QStringList()> chooseSend_;
+    bool alwaysOnTop_ = true;
     PresentStats presentStats_;
     bool firstActivation_ = true;
     bool runFace_ = false;

@@ -31,7 +31,7 @@ void MainWindow::runDebugger() {
     focusCalculatorKeys();
     disassemblyView_->clearSelection();
     controlPanel_->setRunControlsEnabled(false);
-    if (debug_run(m_, xfer_) == RunEnd::quit) return;  // the window is closing
+    if (debug_run(m_, sendQueue_) == RunEnd::quit) return;  // the window is closing
     showAchievedSpeed();
     refreshAfterRun();
     controlPanel_->setRunControlsEnabled(true);

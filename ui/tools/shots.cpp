@@ -9,6 +9,7 @@
 #include <QTextStream>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "ui/fonts.h"
 #include "ui/input_dialog.h"
 #include "ui/keypad_window.h"
+#include "ui/lcd_context_menu.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
 #include "ui/search_window.h"
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto machine = std::make_unique<zantrel::Machine>();
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     QApplication::setFont(zantrel::ui::caption_font());
     const QString out = argv[2];
@@ -110,6 +113,18 @@ int main(int argc, char** argv) {
     shoot_run_face(w, out, "run_face_small.png");
     machine->ws.largescrn = 1;
     w.lcd_build();
+    settle();
+
+    // The larger zooms, and the screen's menu, without touching the user's settings.
+    w.setZoom(4);
+    shoot_run_face(w, out, "run_face_zoom4.png");
+    w.setZoom(3);
+    shoot_run_face(w, out, "run_face_zoom3.png");
+    w.showLcdMenu(w.mapToGlobal(QPoint(40, 40)));
+    settle(300);
+    save(&w.lcdMenu(), out, "lcd_menu.png");
+    w.lcdMenu().hide();
+    w.setZoom(2);
     settle();
 
     w.openKeypad();
