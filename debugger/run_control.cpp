@@ -199,7 +199,7 @@ RunReport from_slice(const SliceStop& s) {
 
 // The debugger's Run loop (as debug_run) over points_slice.
 template <class Goal>
-RunReport run_with(Machine& m, Transfer& xfer, DebugPoints& points, Goal& goal, uint64_t max_passes) {
+RunReport run_with(Machine& m, SliceTask& xfer, DebugPoints& points, Goal& goal, uint64_t max_passes) {
     Workspace& ws = m.ws;
     ws.execmode = 1;
     m.cpu.slice_length = 100000;
@@ -208,6 +208,7 @@ RunReport run_with(Machine& m, Transfer& xfer, DebugPoints& points, Goal& goal, 
     m.cpu.int_countdown = 1;
     ws.stopflag = 0;
     ws.traphit = 0;
+    m.pacer.restart();
 
     const bool watching = points.any_watchpoints();
     WatchLog log;
@@ -223,7 +224,8 @@ RunReport run_with(Machine& m, Transfer& xfer, DebugPoints& points, Goal& goal, 
             end = RunReport{RunEnd::trap};
         } else if (passes == max_passes) {
             end = RunReport{RunEnd::passes};
-        } else {
+        } else if (m.await_slice(xfer.busy())) {
+            // Paced as the debugger's Run is; a transfer typing its keys runs unpaced.
             std::optional<SliceStop> stop;
             if (watching) {
                 copy_engine(m.cpu, watch_cpu);
@@ -254,7 +256,7 @@ RunReport run_with(Machine& m, Transfer& xfer, DebugPoints& points, Goal& goal, 
 
 }  // namespace
 
-RunReport debug_run(Machine& m, Transfer& xfer, DebugPoints& points, uint64_t max_passes) {
+RunReport debug_run(Machine& m, SliceTask& xfer, DebugPoints& points, uint64_t max_passes) {
     if (!points.any_breakpoints() && !points.any_watchpoints()) {
         RunReport r;
         r.end = debug_run(m, xfer, max_passes, &r.passes);
@@ -265,7 +267,7 @@ RunReport debug_run(Machine& m, Transfer& xfer, DebugPoints& points, uint64_t ma
     return run_with(m, xfer, points, goal, max_passes);
 }
 
-RunReport debug_run_to(Machine& m, Transfer& xfer, DebugPoints& points, uint16_t address, uint64_t max_passes) {
+RunReport debug_run_to(Machine& m, SliceTask& xfer, DebugPoints& points, uint16_t address, uint64_t max_passes) {
     ReachPlace goal;
     goal.pc = address;
     goal.min_sp = 0;
@@ -281,7 +283,7 @@ bool steps_over(const Machine& m, uint16_t pc) {
     return next >= 0xB0 && next <= 0xBB && (next & 0x04) == 0;  // B0-B3, B8-BB
 }
 
-RunReport debug_step_over(Machine& m, Transfer& xfer, DebugPoints& points, uint64_t max_passes) {
+RunReport debug_step_over(Machine& m, SliceTask& xfer, DebugPoints& points, uint64_t max_passes) {
     const uint16_t pc = uint16_t(m.regs().pc);
     if (!steps_over(m, pc)) {
         debug_step(m);
@@ -294,7 +296,7 @@ RunReport debug_step_over(Machine& m, Transfer& xfer, DebugPoints& points, uint6
     return run_with(m, xfer, points, goal, max_passes);
 }
 
-RunReport debug_step_out(Machine& m, Transfer& xfer, DebugPoints& points, uint64_t max_passes) {
+RunReport debug_step_out(Machine& m, SliceTask& xfer, DebugPoints& points, uint64_t max_passes) {
     LeaveRoutine goal;
     goal.start_sp = uint16_t(m.regs().sp);
     return run_with(m, xfer, points, goal, max_passes);

@@ -31,10 +31,10 @@ inline constexpr uint64_t kUnlimitedPasses = std::numeric_limits<uint64_t>::max(
 
 // Run. With no breakpoint or watchpoint enabled in `points` this is
 // debug_run itself, at its own speed.
-RunReport debug_run(Machine& m, Transfer& xfer, DebugPoints& points, uint64_t max_passes = kUnlimitedPasses);
+RunReport debug_run(Machine& m, SliceTask& xfer, DebugPoints& points, uint64_t max_passes = kUnlimitedPasses);
 
 // Run to: until PC reaches `address` (RunEnd::arrived).
-RunReport debug_run_to(Machine& m, Transfer& xfer, DebugPoints& points, uint16_t address,
+RunReport debug_run_to(Machine& m, SliceTask& xfer, DebugPoints& points, uint16_t address,
                        uint64_t max_passes = kUnlimitedPasses);
 
 // Whether Step Over runs the instruction at `pc` to the next one (CALL, CALL
@@ -46,12 +46,12 @@ bool steps_over(const Machine& m, uint16_t pc);
 // it with SP no lower than before (a recursive call passing the same place
 // does not stop it); any other instruction is one debug_step, reported as
 // arrived with no passes.
-RunReport debug_step_over(Machine& m, Transfer& xfer, DebugPoints& points, uint64_t max_passes = kUnlimitedPasses);
+RunReport debug_step_over(Machine& m, SliceTask& xfer, DebugPoints& points, uint64_t max_passes = kUnlimitedPasses);
 
 // Step Out: runs until a return (RET, RET cc taken, RETI, RETN) leaves SP
 // above its value at the start, that is until the current routine returns
 // to its caller, whatever it pushed, popped or returned from meanwhile; an
 // interrupt's own return does not count. Stops at the return address.
-RunReport debug_step_out(Machine& m, Transfer& xfer, DebugPoints& points, uint64_t max_passes = kUnlimitedPasses);
+RunReport debug_step_out(Machine& m, SliceTask& xfer, DebugPoints& points, uint64_t max_passes = kUnlimitedPasses);
 
 }  // namespace zantrel

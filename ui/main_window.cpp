@@ -300,6 +300,8 @@ void MainWindow::resetKeyboard() {
 void MainWindow::closeEvent(QCloseEvent* e) {
     m_.ws.stopflag = 1;
     m_.ws.quitflag = 1;
+    // A recording still going is written, not lost: what was shown so far.
+    if (recording_.recording()) recording_.stop(LcdRecording::Clock::now());
     e->accept();
     QCoreApplication::processEvents();
     // A run loop below this handler sees quitflag and returns untouched; the

@@ -259,6 +259,13 @@ private slots:
         QVERIFY(gif.open(QIODevice::ReadOnly));
         QCOMPARE(gif.read(6), QByteArray("GIF89a"));
         QVERIFY(f.messages.isEmpty());
+
+        // A recording still going when the window closes is written, not lost.
+        w.lcdMenu().entry("Record animation")->trigger();
+        QVERIFY(w.recording());
+        w.close();
+        QVERIFY(!w.recording());
+        QCOMPARE(pictures_named("zantrel-*.gif").size(), 2);
     }
 
     void zooms_size_the_run_face_and_are_kept() {
