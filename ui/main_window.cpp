@@ -22,6 +22,7 @@
 #include "ui/place.h"
 #include "ui/register_panel_view.h"
 #include "ui/search_window.h"
+#include "ui/send_server.h"
 #include "ui/stack_view.h"
 #include "ui/vk_map.h"
 
@@ -79,6 +80,9 @@ MainWindow::MainWindow(Machine& m, std::filesystem::path dir, QWidget* parent)
     aboutBox_ = new AboutBox(this);
     searchWindow_ = new SearchWindow(this);
     keypad_ = new KeypadWindow(this);
+    sendServer_ = new SendServer(this);
+    if (!sendServer_->start()) qWarning("zantrel --send will not reach this window: %s", qPrintable(sendServer_->error()));
+    connect(sendServer_, &SendServer::filesReceived, this, &MainWindow::receiveFiles);
     qApp->installEventFilter(this);
 }
 

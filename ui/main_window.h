@@ -6,6 +6,7 @@
 // It is the core's front end: lcd_present hands the pixel buffer to the
 // screen and is the run loops' one yield to the window system.
 #pragma once
+#include <QStringList>
 #include <QWidget>
 #include <chrono>
 #include <cstdint>
@@ -37,6 +38,7 @@ class MemoryDumpView;
 class OptionsDialog;
 class RegisterPanelView;
 class SearchWindow;
+class SendServer;
 class StackView;
 
 // Client sizes of the two faces.
@@ -85,6 +87,11 @@ public:
     void openKeypad();
     void resetKeyboard();
     void exitProgram();
+
+    // Variable files that `zantrel --send` handed in: each is loaded as Load
+    // would, with the same checks and messages.
+    void receiveFiles(const QStringList& paths);
+    SendServer& sendServer() const { return *sendServer_; }
 
     // The machine's lcd_build, then the picture of the chosen size.
     void lcd_build();
@@ -162,6 +169,7 @@ private:
     AboutBox* aboutBox_;
     SearchWindow* searchWindow_;
     KeypadWindow* keypad_;
+    SendServer* sendServer_;
 
     std::function<QString(bool save)> chooseFile_;
     PresentStats presentStats_;

@@ -68,6 +68,11 @@ void MainWindow::loadFile() {
     focusCalculatorKeys();
 }
 
+void MainWindow::receiveFiles(const QStringList& paths) {
+    for (const QString& p : paths) applyFileResult(load_file(m_, xfer_, to_path(p)));
+    focusCalculatorKeys();
+}
+
 void MainWindow::saveFile() {
     focusCalculatorKeys();
     const QString chosen = chooseFile_(true);
