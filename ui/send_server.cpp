@@ -102,6 +102,12 @@ void SendServer::accept(QLocalSocket* socket) {
     socket->setReadBufferSize(kSendMaxLineBytes + 1);
     auto req = std::make_shared<Request>();
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    ++open_;
+    connect(socket, &QObject::destroyed, this, [this] { --open_; });
+    if (open_ > kSendMaxConnections) {
+        reply_and_close(socket, *req, {"error: too many clients at once; try again"});
+        return;
+    }
     connect(socket, &QLocalSocket::readyRead, this, [this, socket, req] {
         while (!req->done) {
             if (!socket->canReadLine()) {

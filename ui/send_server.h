@@ -22,6 +22,8 @@ namespace zantrel::ui {
 // bound: the bytes of one line (a path) and the paths of one request.
 inline constexpr qsizetype kSendMaxLineBytes = 4096;
 inline constexpr qsizetype kSendMaxPaths = 64;
+// Connections open at once; a further one is told so and closed.
+inline constexpr int kSendMaxConnections = 8;
 
 // The socket's path: "zantrel-send" in the user's runtime folder, or empty
 // when the system names no such folder.
@@ -56,6 +58,7 @@ private:
     QLocalServer* server_;
     QString path_;
     QString error_;
+    int open_ = 0;
 };
 
 }  // namespace zantrel::ui

@@ -173,6 +173,21 @@ private slots:
         QCOMPARE(spy.front().front().toStringList(), QStringList{str});
     }
 
+    void clients_at_once_are_bounded() {
+        ui::SendServer server;
+        QVERIFY(server.start(socket_));
+        std::vector<std::unique_ptr<QLocalSocket>> idle;
+        for (int i = 0; i < ui::kSendMaxConnections; ++i) {
+            idle.push_back(std::make_unique<QLocalSocket>());
+            idle.back()->connectToServer(socket_);
+            QVERIFY(idle.back()->waitForConnected(2000));
+        }
+        const QByteArray request = (qpath(files_ / "prog.86p") + "\n\n").toUtf8();
+        QCOMPARE(exchange(socket_, request), QStringList{"error: too many clients at once; try again"});
+        idle.pop_back();  // one leaves: room for the next, once the server has seen it go
+        QTRY_COMPARE(exchange(socket_, request), QStringList{"ok 1"});
+    }
+
     void a_stale_socket_is_replaced_but_a_live_one_kept() {
         QVERIFY(make_stale_socket(socket_));
         ui::SendServer first;
