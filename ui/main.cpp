@@ -9,8 +9,10 @@
 #include "ui/exit_on_signal.h"
 #include "ui/fonts.h"
 #include "ui/main_window.h"
+#include "ui/send_client.h"
 
 int main(int argc, char** argv) {
+    if (const auto status = zantrel::ui::send_command(argc, argv)) return *status;
     auto machine = std::make_unique<zantrel::Machine>();
     QApplication app(argc, argv);
     QApplication::setApplicationName("ZANTREL");

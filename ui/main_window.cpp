@@ -27,6 +27,7 @@
 #include "ui/search_window.h"
 #include "ui/speed_label.h"
 #include "ui/speed_setting.h"
+#include "ui/send_server.h"
 #include "ui/stack_view.h"
 #include "ui/view_settings.h"
 #include "ui/vk_map.h"
@@ -91,6 +92,9 @@ MainWindow::MainWindow(Machine& m, std::filesystem::path dir, QWidget* parent)
     keypad_ = new KeypadWindow(this);
     keypad_->setOnKey([this](bool down) { m_.set_on_key(down); });
     setUpLcdMenu();
+    sendServer_ = new SendServer(this);
+    if (!sendServer_->start()) qWarning("zantrel --send will not reach this window: %s", qPrintable(sendServer_->error()));
+    connect(sendServer_, &SendServer::filesReceived, this, &MainWindow::receiveFiles);
     qApp->installEventFilter(this);
 }
 

@@ -6,6 +6,7 @@
 // It is the core's front end: lcd_present hands the pixel buffer to the
 // screen and is the run loops' one yield to the window system.
 #pragma once
+#include <QStringList>
 #include <QWidget>
 #include <chrono>
 #include <cstdint>
@@ -43,6 +44,7 @@ class OptionsDialog;
 class RegisterPanelView;
 class SearchWindow;
 class SpeedLabel;
+class SendServer;
 class StackView;
 
 // Client sizes of the two faces.
@@ -111,6 +113,8 @@ public:
     // dialog of Send file, and files dropped onto the window or the keypad.
     void sendFile();
     void sendFiles(const QStringList& paths);
+    // Whether a run is going that types queued files in (run mode, or the debugger's Run).
+    bool transferRuns() const;
     void quickSave(int slot);
     void quickLoad(int slot);
     bool quickSlotUsed(int slot) const;
@@ -120,6 +124,10 @@ public:
     const TransferQueue& transferQueue() const { return sendQueue_; }
     // The file dialog of Send file; replaceable for tests.
     void setSendChooser(std::function<QStringList()> chooser) { chooseSend_ = std::move(chooser); }
+    // Variable files that `zantrel --send` handed in: sent in as dropped
+    // files are; with nothing running, queued and run mode entered.
+    void receiveFiles(const QStringList& paths);
+    SendServer& sendServer() const { return *sendServer_; }
 
     // The machine's lcd_build, then the picture of the chosen size.
     void lcd_build();
@@ -218,6 +226,8 @@ private:
     SpeedLabel* speedLabel_;
     LcdContextMenu* lcdMenu_;
     FlashNote* flashNote_;
+    SendServer* sendServer_;
+
     std::function<QString(bool save)> chooseFile_;
     std::function<QStringList()> chooseSend_;
     bool alwaysOnTop_ = true;

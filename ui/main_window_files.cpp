@@ -1,6 +1,7 @@
 // Load and Save: the file dialogs, the range dialog of raw memory, and what
 // the window refreshes after a file has come in.
 #include <QFileDialog>
+#include <QTimer>
 
 #include "core/machine.h"
 #include "files/load_save.h"
@@ -66,6 +67,30 @@ void MainWindow::loadFile() {
         applyFileResult(load_file(m_, xfer_, path, range));
     }
     focusCalculatorKeys();
+}
+
+void MainWindow::receiveFiles(const QStringList& paths) {
+    if (transferRuns()) {
+        sendFiles(paths);
+        return;
+    }
+    // Nothing runs that could type them in: queue them and enter run mode as
+    // F11 would, once this handler has returned (the run-mode loop must not
+    // hold back the sender's reply).
+    QStringList others;
+    for (const QString& p : paths) {
+        const std::filesystem::path path = to_path(p);
+        const FileKind kind = load_kind(path);
+        const bool variable =
+            kind == FileKind::P86 || kind == FileKind::S86 || kind == FileKind::I86 || kind == FileKind::S85;
+        if (!variable) {
+            others << p;
+        } else if (const std::optional<std::string> problem = sendQueue_.add(path, kind)) {
+            ui::show_message("Error", QString::fromStdString(*problem));
+        }
+    }
+    if (!others.isEmpty()) sendFiles(others);
+    if (sendQueue_.waiting() > 0) QTimer::singleShot(0, this, [this] { chooseRunMode(); });
 }
 
 void MainWindow::saveFile() {

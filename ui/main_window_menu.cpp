@@ -206,17 +206,20 @@ void MainWindow::sendFile() {
     focusCalculatorKeys();
 }
 
+bool MainWindow::transferRuns() const {
+    // A transfer runs inside run mode's loop or the debugger's Run.
+    return (runFace_ && m_.ws.execmode == 0) || (m_.ws.execmode == 1 && m_.ws.stopflag == 0);
+}
+
 void MainWindow::sendFiles(const QStringList& paths) {
     for (const QString& s : paths) {
         const std::filesystem::path path = to_path(s);
         const FileKind kind = var_kind_of(path);
         const std::string ext = lower_extension(path);
         if (kind != FileKind::None) {
-            // A transfer runs inside run mode's loop or the debugger's Run.
-            const bool running = (runFace_ && m_.ws.execmode == 0) || (m_.ws.execmode == 1 && m_.ws.stopflag == 0);
             // Outside a run, the Load command's checks and refusal.
             std::optional<std::string> problem =
-                running ? sendQueue_.add(path, kind) : xfer_.request(m_.ws, path, kind);
+                transferRuns() ? sendQueue_.add(path, kind) : xfer_.request(m_.ws, path, kind);
             if (problem) ui::show_message("Error", QString::fromStdString(*problem));
         } else if (ext == ".sta" || ext == ".wks") {
             applyFileResult(load_file(m_, xfer_, path));
