@@ -5,6 +5,7 @@
 
 #include "core/machine.h"
 #include "files/load_save.h"
+#include "files/records.h"
 #include "ui/disassembly_view.h"
 #include "ui/dual_input_dialog.h"
 #include "ui/lcd_screen.h"
