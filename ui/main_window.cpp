@@ -1,13 +1,17 @@
 #include "ui/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QTimer>
 #include <ctime>
 
 #include "core/machine.h"
 #include "ui/about_box.h"
+#include "ui/breakpoints_window.h"
+#include "ui/debug_actions.h"
 #include "ui/control_panel.h"
 #include "ui/disassembly_view.h"
 #include "ui/dual_input_dialog.h"
@@ -54,6 +58,8 @@ MainWindow::MainWindow(Machine& m, std::filesystem::path dir, QWidget* parent)
     registerPanel_ = new RegisterPanelView(m_, this);
     disassemblyView_ = new DisassemblyView(m_, this);
     memoryDumpView_ = new MemoryDumpView(m_, this);
+    disassemblyView_->setSymbols(&symbols_);
+    memoryDumpView_->setSymbols(&symbols_);
     stackView_ = new StackView(m_, this);
     // Below the client area of both faces: never seen, but it can hold the focus.
     keySink_ = place(new KeySink(this), "dummyedit", 0, kDebugHeight + 10, 24, 20);
@@ -79,6 +85,7 @@ MainWindow::MainWindow(Machine& m, std::filesystem::path dir, QWidget* parent)
     aboutBox_ = new AboutBox(this);
     searchWindow_ = new SearchWindow(this);
     keypad_ = new KeypadWindow(this);
+    connectDebugger();
     qApp->installEventFilter(this);
 }
 
@@ -114,6 +121,25 @@ void MainWindow::connectControlPanel() {
     for (const auto& [signal, command] : commands) connect(controlPanel_, signal, this, command);
 }
 
+void MainWindow::connectDebugger() {
+    debugActions_ = new DebugActions(this);
+    disassemblyView_->setContextActions(debugActions_->menu());
+    breakpointsWindow_ = new BreakpointsWindow(m_, points_, symbols_, this);
+    connect(breakpointsWindow_, &BreakpointsWindow::pointsChanged, disassemblyView_, &DisassemblyView::refresh);
+    const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
+        {debugActions_->stepOver(), &MainWindow::stepOver},
+        {debugActions_->stepOut(), &MainWindow::stepOut},
+        {debugActions_->runToCursor(), &MainWindow::runToCursor},
+        {debugActions_->breakpoints(), &MainWindow::openBreakpoints},
+        {debugActions_->loadSymbols(), &MainWindow::loadSymbols},
+    };
+    for (const auto& [action, command] : commands) connect(action, &QAction::triggered, this, command);
+    chooseSymbolFiles_ = [this] {
+        return QFileDialog::getOpenFileNames(this, "Load symbols", QString(),
+                                             "Label files (*.lbl *.sym *.inc *.equ *.h *.txt);;All files (*)");
+    };
+}
+
 // ---------------------------------------------------------------- start-up
 
 void MainWindow::startUp() {
@@ -132,6 +158,8 @@ void MainWindow::firstActivation() {
     firstActivation_ = false;
     memoryDumpView_->updateScrollRange();
     m_.first_activation(dir_);
+    loadRomCalls();
+    loadWorkspacePoints(dir_ / "DEFAULT.WKS");
     showFreshMachine();
     screen_->showChosenSize();
     lcd_present();
@@ -212,6 +240,7 @@ void MainWindow::enterDebugMode() {
 }
 
 void MainWindow::refreshAfterRun() {
+    reloadChangedSymbols();
     registerPanel_->refresh();
     memoryDumpView_->refresh();
     stackView_->refresh();

@@ -13,6 +13,8 @@
 #include <functional>
 
 #include "core/frontend.h"
+#include "debugger/breakpoints.h"
+#include "debugger/symbols.h"
 #include "devices/keys.h"
 #include "files/transfer.h"
 
@@ -21,12 +23,15 @@ class QTimer;
 namespace zantrel {
 class Machine;
 struct CommandResult;
+struct RunReport;
 }  // namespace zantrel
 
 namespace zantrel::ui {
 
 class AboutBox;
+class BreakpointsWindow;
 class ControlPanel;
+class DebugActions;
 class DisassemblyView;
 class DualInputDialog;
 class InputDialog;
@@ -86,6 +91,14 @@ public:
     void resetKeyboard();
     void exitProgram();
 
+    // ---- the debugger's further commands (DebugActions)
+    void stepOver();
+    void stepOut();
+    // To the selected disassembly line; nothing when no line is selected.
+    void runToCursor();
+    void openBreakpoints();
+    void loadSymbols();
+
     // The machine's lcd_build, then the picture of the chosen size.
     void lcd_build();
 
@@ -95,6 +108,13 @@ public:
     // The file dialogs of Load (save = false) and Save: the chosen path, or
     // an empty one when cancelled. Replaceable for tests.
     void setFileChooser(std::function<QString(bool save)> chooser) { chooseFile_ = std::move(chooser); }
+    // The dialog of Load symbols: the chosen files, none when cancelled.
+    void setSymbolFileChooser(std::function<QStringList()> chooser) { chooseSymbolFiles_ = std::move(chooser); }
+
+    DebugPoints& debugPoints() { return points_; }
+    SymbolTable& symbols() { return symbols_; }
+    BreakpointsWindow& breakpointsWindow() const { return *breakpointsWindow_; }
+    DebugActions& debugActions() const { return *debugActions_; }
 
     InputDialog& inputDialog() const { return *inputDialog_; }
     DualInputDialog& dualInputDialog() const { return *dualInputDialog_; }
@@ -121,6 +141,7 @@ protected:
 
 private:
     void connectControlPanel();
+    void connectDebugger();
     void startUp();
     void firstActivation();
     // The caption and every view of a machine just started or reset, with
@@ -139,10 +160,25 @@ private:
     void refreshMemoryViews();
     void askSetMemory();
     void applyFileResult(const CommandResult& r);
+    // Runs one of the debugger's runs with the controls off, then shows
+    // where and why it stopped.
+    void runWatched(const std::function<RunReport()>& run);
+    void reportStop(const RunReport& r);
+    void setRunning(bool running);
+    // An address prompt's answer with a symbol name turned into its number.
+    std::string withSymbols(const QString& answer) const;
+    // Symbol files changed on disk are read again before the views show them.
+    void reloadChangedSymbols();
+    void loadRomCalls();
+    // The breakpoint list kept beside a workspace file.
+    void loadWorkspacePoints(const std::filesystem::path& workspace);
+    void saveWorkspacePoints(const std::filesystem::path& workspace);
 
     Machine& m_;
     const std::filesystem::path dir_;
     Transfer xfer_;  // the variable transfer that the debugger's Run drives
+    DebugPoints points_;
+    SymbolTable symbols_;
     PcKeyboard keyboard_;
 
     LcdScreen* screen_;
@@ -162,8 +198,11 @@ private:
     AboutBox* aboutBox_;
     SearchWindow* searchWindow_;
     KeypadWindow* keypad_;
+    BreakpointsWindow* breakpointsWindow_;
+    DebugActions* debugActions_;
 
     std::function<QString(bool save)> chooseFile_;
+    std::function<QStringList()> chooseSymbolFiles_;
     PresentStats presentStats_;
     bool firstActivation_ = true;
     bool runFace_ = false;
