@@ -105,7 +105,7 @@ void MainWindow::breakExecution() {
 }
 
 void MainWindow::resetMachine() {
-    controlPanel_->setRunControlsEnabled(true);
+    setRunning(false);
     focusCalculatorKeys();
     debug_reset(m_);
     memoryDumpView_->scrollTo(0);

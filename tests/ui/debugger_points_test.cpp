@@ -82,7 +82,10 @@ private slots:
         f.step();
         QCOMPARE(f.m().regs().pc, uint16_t(f.at("after_fill") - 3));  // on "call fill"
         const uint16_t sp = f.m().regs().sp;
-        f.action("stepoveraction")->trigger();
+        // F10 is no calculator key: the shortcut reaches the window.
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_F10);
         QCOMPARE(f.m().regs().pc, f.at("after_fill"));
         QCOMPARE(f.m().regs().sp, sp);
         for (uint16_t a = 0xC000; a < 0xC004; ++a) QCOMPARE(f.byte(a), uint8_t(0xAA));
@@ -93,7 +96,8 @@ private slots:
         f.step();
         QCOMPARE(f.m().regs().pc, f.at("inner"));
         f.step();  // push de: Step out is judged by SP, not by the next RET
-        f.action("stepoutaction")->trigger();
+        QTest::keyClick(&w, Qt::Key_F, Qt::AltModifier);
+        QCOMPARE(f.keymatrix(), 0xFFFF);  // no calculator key went down
         QCOMPARE(f.m().regs().pc, f.at("inner_ret"));
         QVERIFY(child<QPushButton>(w, "stepbutton")->isEnabled());
         QVERIFY(f.action("stepoveraction")->isEnabled());
