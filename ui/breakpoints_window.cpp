@@ -61,6 +61,8 @@ BreakpointsWindow::BreakpointsWindow(Machine& m, DebugPoints& points, const Symb
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setWordWrap(false);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(kCondition, QHeaderView::Stretch);
 
     editors_ = new QWidget(this);
