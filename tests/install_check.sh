@@ -11,7 +11,7 @@ trap 'rm -rf "$prefix"' EXIT
 fail() { echo "install check: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/zantrel-headless share/zantrel/ZANTREL.TXT share/zantrel/demo/TI86.ROM; do
+for f in bin/zantrel-headless share/zantrel/ZANTREL.TXT share/zantrel/ti86_romcalls.sym share/zantrel/demo/TI86.ROM; do
   [ -f "$prefix/$f" ] || fail "$f was not installed"
 done
 

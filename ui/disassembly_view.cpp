@@ -3,6 +3,7 @@
 #include <QListWidget>
 
 #include "core/machine.h"
+#include "debugger/symbols.h"
 #include "debugger/views.h"
 #include "ui/list_box.h"
 #include "ui/place.h"
@@ -21,7 +22,17 @@ DisassemblyView::DisassemblyView(Machine& m, QWidget* parent) : QGroupBox("Disas
 }
 
 void DisassemblyView::showListing() {
-    for (int i = 0; i < kDisLines; ++i) set_line(list_, i, QString::fromLatin1(listing_[size_t(i)].data()));
+    const bool named = symbols_ && !symbols_->empty();
+    for (int i = 0; i < kDisLines; ++i) {
+        if (!named) {
+            set_line(list_, i, QString::fromLatin1(listing_[size_t(i)].data()));
+            continue;
+        }
+        const DisText t = dislist_text(m_, uint16_t(m_.ws.dislines[i]), symbols_);
+        std::string text = t.line;
+        if (!t.label.empty()) text += "   <" + t.label + ">";
+        set_line(list_, i, QString::fromStdString(text));
+    }
 }
 
 void DisassemblyView::refresh() {
@@ -40,6 +51,17 @@ void DisassemblyView::selectLine(int line) { list_->setCurrentRow(line); }
 void DisassemblyView::clearSelection() {
     list_->clearSelection();
     list_->setCurrentRow(-1);
+}
+
+std::optional<uint16_t> DisassemblyView::selectedAddress() const {
+    const int line = list_->currentRow();
+    if (line < 0 || line >= kDisLines || list_->selectedItems().isEmpty()) return std::nullopt;
+    return uint16_t(m_.ws.dislines[line]);
+}
+
+void DisassemblyView::setContextActions(const QList<QAction*>& actions) {
+    list_->addActions(actions);
+    list_->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 void DisassemblyView::toggleBreakpoint() {

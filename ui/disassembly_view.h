@@ -1,15 +1,21 @@
 // The "Disassembly" group of the debug face: the listing with the line of the
 // program counter selected, and the arrows that scroll it. A double click
-// sets or clears the breakpoint on a line.
+// sets or clears the breakpoint on a line; a right click offers the
+// debugger's further commands. With symbols, a line's label is shown beside
+// it, so that the 17 lines stay the 17 addresses.
 #pragma once
 #include <QGroupBox>
+#include <QList>
+#include <optional>
 
 #include "debugger/dislist.h"
 
+class QAction;
 class QListWidget;
 
 namespace zantrel {
 class Machine;
+class SymbolTable;
 }
 
 namespace zantrel::ui {
@@ -28,6 +34,12 @@ public:
     void selectLine(int line);
     // No line selected, as while the processor runs.
     void clearSelection();
+    // The address of the selected line, when one is.
+    std::optional<uint16_t> selectedAddress() const;
+    // Names for the lines; null or an empty table shows the plain listing.
+    void setSymbols(const SymbolTable* symbols) { symbols_ = symbols; }
+    // The entries of the listing's context menu.
+    void setContextActions(const QList<QAction*>& actions);
 
 private:
     void toggleBreakpoint();
@@ -35,6 +47,7 @@ private:
     void showListing();
 
     Machine& m_;
+    const SymbolTable* symbols_ = nullptr;
     DisListing listing_{};
     QListWidget* list_;
     UpDown* arrows_;

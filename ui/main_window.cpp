@@ -1,7 +1,9 @@
 #include "ui/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QEventLoop>
 #include <QTimer>
@@ -9,6 +11,8 @@
 
 #include "core/machine.h"
 #include "ui/about_box.h"
+#include "ui/breakpoints_window.h"
+#include "ui/debug_actions.h"
 #include "ui/control_panel.h"
 #include "ui/disassembly_view.h"
 #include "ui/dual_input_dialog.h"
@@ -61,6 +65,8 @@ MainWindow::MainWindow(Machine& m, std::filesystem::path dir, QWidget* parent)
     registerPanel_ = new RegisterPanelView(m_, this);
     disassemblyView_ = new DisassemblyView(m_, this);
     memoryDumpView_ = new MemoryDumpView(m_, this);
+    disassemblyView_->setSymbols(&symbols_);
+    memoryDumpView_->setSymbols(&symbols_);
     stackView_ = new StackView(m_, this);
     speed_ = new SpeedSetting(this);
     // Beside the Exit button, in the control panel's free last place.
@@ -95,6 +101,7 @@ MainWindow::MainWindow(Machine& m, std::filesystem::path dir, QWidget* parent)
     sendServer_ = new SendServer(this);
     if (!sendServer_->start()) qWarning("zantrel --send will not reach this window: %s", qPrintable(sendServer_->error()));
     connect(sendServer_, &SendServer::filesReceived, this, &MainWindow::receiveFiles);
+    connectDebugger();
     qApp->installEventFilter(this);
 }
 
@@ -130,6 +137,25 @@ void MainWindow::connectControlPanel() {
     for (const auto& [signal, command] : commands) connect(controlPanel_, signal, this, command);
 }
 
+void MainWindow::connectDebugger() {
+    debugActions_ = new DebugActions(this);
+    disassemblyView_->setContextActions(debugActions_->menu());
+    breakpointsWindow_ = new BreakpointsWindow(m_, points_, symbols_, this);
+    connect(breakpointsWindow_, &BreakpointsWindow::pointsChanged, disassemblyView_, &DisassemblyView::refresh);
+    const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
+        {debugActions_->stepOver(), &MainWindow::stepOver},
+        {debugActions_->stepOut(), &MainWindow::stepOut},
+        {debugActions_->runToCursor(), &MainWindow::runToCursor},
+        {debugActions_->breakpoints(), &MainWindow::openBreakpoints},
+        {debugActions_->loadSymbols(), &MainWindow::loadSymbols},
+    };
+    for (const auto& [action, command] : commands) connect(action, &QAction::triggered, this, command);
+    chooseSymbolFiles_ = [this] {
+        return QFileDialog::getOpenFileNames(this, "Load symbols", QString(),
+                                             "Label files (*.lbl *.sym *.inc *.equ *.h *.txt);;All files (*)");
+    };
+}
+
 // ---------------------------------------------------------------- start-up
 
 void MainWindow::startUp() {
@@ -147,6 +173,8 @@ void MainWindow::firstActivation() {
     firstActivation_ = false;
     memoryDumpView_->updateScrollRange();
     m_.first_activation(dir_);
+    loadRomCalls();
+    loadWorkspacePoints(dir_ / "DEFAULT.WKS");
     showFreshMachine();
     screen_->showChosenSize();
     lcd_present();
@@ -229,6 +257,7 @@ void MainWindow::enterDebugMode() {
 }
 
 void MainWindow::refreshAfterRun() {
+    reloadChangedSymbols();
     registerPanel_->refresh();
     memoryDumpView_->refresh();
     stackView_->refresh();

@@ -14,6 +14,8 @@
 #include <functional>
 
 #include "core/frontend.h"
+#include "debugger/breakpoints.h"
+#include "debugger/symbols.h"
 #include "devices/keys.h"
 #include "files/transfer.h"
 #include "files/transfer_queue.h"
@@ -24,12 +26,15 @@ class QTimer;
 namespace zantrel {
 class Machine;
 struct CommandResult;
+struct RunReport;
 }  // namespace zantrel
 
 namespace zantrel::ui {
 
 class AboutBox;
+class BreakpointsWindow;
 class ControlPanel;
+class DebugActions;
 class DisassemblyView;
 class DualInputDialog;
 class FlashNote;
@@ -128,6 +133,13 @@ public:
     // files are; with nothing running, queued and run mode entered.
     void receiveFiles(const QStringList& paths);
     SendServer& sendServer() const { return *sendServer_; }
+    // ---- the debugger's further commands (DebugActions)
+    void stepOver();
+    void stepOut();
+    // To the selected disassembly line; nothing when no line is selected.
+    void runToCursor();
+    void openBreakpoints();
+    void loadSymbols();
 
     // The machine's lcd_build, then the picture of the chosen size.
     void lcd_build();
@@ -138,6 +150,13 @@ public:
     // The file dialogs of Load (save = false) and Save: the chosen path, or
     // an empty one when cancelled. Replaceable for tests.
     void setFileChooser(std::function<QString(bool save)> chooser) { chooseFile_ = std::move(chooser); }
+    // The dialog of Load symbols: the chosen files, none when cancelled.
+    void setSymbolFileChooser(std::function<QStringList()> chooser) { chooseSymbolFiles_ = std::move(chooser); }
+
+    DebugPoints& debugPoints() { return points_; }
+    SymbolTable& symbols() { return symbols_; }
+    BreakpointsWindow& breakpointsWindow() const { return *breakpointsWindow_; }
+    DebugActions& debugActions() const { return *debugActions_; }
 
     InputDialog& inputDialog() const { return *inputDialog_; }
     DualInputDialog& dualInputDialog() const { return *dualInputDialog_; }
@@ -168,6 +187,7 @@ protected:
 
 private:
     void connectControlPanel();
+    void connectDebugger();
     void startUp();
     void firstActivation();
     // The caption and every view of a machine just started or reset, with
@@ -197,12 +217,27 @@ private:
     // Drags and drops onto this window or the keypad; true when handled.
     bool handleDrop(QObject* watched, QEvent* event);
     std::filesystem::path quickSlotPath(int slot) const;
+    // Runs one of the debugger's runs with the controls off, then shows
+    // where and why it stopped.
+    void runWatched(const std::function<RunReport()>& run);
+    void reportStop(const RunReport& r);
+    void setRunning(bool running);
+    // An address prompt's answer with a symbol name turned into its number.
+    std::string withSymbols(const QString& answer) const;
+    // Symbol files changed on disk are read again before the views show them.
+    void reloadChangedSymbols();
+    void loadRomCalls();
+    // The breakpoint list kept beside a workspace file.
+    void loadWorkspacePoints(const std::filesystem::path& workspace);
+    void saveWorkspacePoints(const std::filesystem::path& workspace);
 
     Machine& m_;
     const std::filesystem::path dir_;
     Transfer xfer_;  // the variable transfer that the debugger's Run drives
     TransferQueue sendQueue_{xfer_};  // files sent or dropped, one after the other
     LcdRecording recording_;
+    DebugPoints points_;
+    SymbolTable symbols_;
     PcKeyboard keyboard_;
 
     LcdScreen* screen_;
@@ -227,9 +262,12 @@ private:
     LcdContextMenu* lcdMenu_;
     FlashNote* flashNote_;
     SendServer* sendServer_;
+    BreakpointsWindow* breakpointsWindow_;
+    DebugActions* debugActions_;
 
     std::function<QString(bool save)> chooseFile_;
     std::function<QStringList()> chooseSend_;
+    std::function<QStringList()> chooseSymbolFiles_;
     bool alwaysOnTop_ = true;
     PresentStats presentStats_;
     bool firstActivation_ = true;

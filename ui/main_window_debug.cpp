@@ -4,8 +4,11 @@
 #include "core/machine.h"
 #include "debugger/execution.h"
 #include "debugger/port_probe.h"
+#include "debugger/run_control.h"
 #include "debugger/views.h"
+#include "ui/breakpoints_window.h"
 #include "ui/control_panel.h"
+#include "ui/debug_actions.h"
 #include "ui/disassembly_view.h"
 #include "ui/dual_input_dialog.h"
 #include "ui/input_dialog.h"
@@ -27,14 +30,66 @@ void MainWindow::step() {
     focusCalculatorKeys();
 }
 
-void MainWindow::runDebugger() {
+void MainWindow::setRunning(bool running) {
+    controlPanel_->setRunControlsEnabled(!running);
+    debugActions_->setRunning(running);
+    breakpointsWindow_->setRunning(running);
+}
+
+void MainWindow::runWatched(const std::function<RunReport()>& run) {
     focusCalculatorKeys();
     disassemblyView_->clearSelection();
-    controlPanel_->setRunControlsEnabled(false);
-    if (debug_run(m_, sendQueue_) == RunEnd::quit) return;  // the window is closing
+    setRunning(true);
+    const RunReport r = run();
+    if (r.end == RunEnd::quit) return;  // the window is closing
     showAchievedSpeed();
     refreshAfterRun();
-    controlPanel_->setRunControlsEnabled(true);
+    setRunning(false);
+    reportStop(r);
+}
+
+void MainWindow::runDebugger() {
+    runWatched([this] { return debug_run(m_, sendQueue_, points_); });
+}
+
+void MainWindow::stepOver() {
+    runWatched([this] { return debug_step_over(m_, sendQueue_, points_); });
+}
+
+void MainWindow::stepOut() {
+    runWatched([this] { return debug_step_out(m_, sendQueue_, points_); });
+}
+
+void MainWindow::runToCursor() {
+    const std::optional<uint16_t> target = disassemblyView_->selectedAddress();
+    if (!target) return;
+    runWatched([this, at = *target] { return debug_run_to(m_, sendQueue_, points_, at); });
+}
+
+void MainWindow::reportStop(const RunReport& r) {
+    const auto place = [this](uint16_t a) {
+        QString text = QString::asprintf("$%04X", a);
+        if (const std::string* name = symbols_.name_at(a)) text += " (" + QString::fromStdString(*name) + ")";
+        return text;
+    };
+    QString text;
+    if (r.end == RunEnd::breakpoint) {
+        text = QString("Stopped at breakpoint %1, %2.").arg(r.breakpoint).arg(place(m_.regs().pc));
+    } else if (r.end == RunEnd::watchpoint) {
+        text = QString("Watchpoint %1: %2 %3 by the instruction at %4.")
+                   .arg(r.watchpoint)
+                   .arg(r.access_write ? "write to" : "read of", place(r.access_address), place(r.access_pc));
+        // Which instruction touched which address is seen nowhere else.
+        show_message("Watchpoint", text.toLatin1().constData());
+    } else if (r.end == RunEnd::trap) {
+        text = QString("Stopped by the memory trap, PC %1.").arg(place(m_.regs().pc));
+    } else if (r.end == RunEnd::arrived) {
+        text = QString("Arrived at %1.").arg(place(m_.regs().pc));
+    } else {
+        text = QString("Stopped at %1.").arg(place(m_.regs().pc));
+    }
+    breakpointsWindow_->setStopText(text);
+    breakpointsWindow_->refresh();
 }
 
 void MainWindow::animate() {
@@ -45,13 +100,13 @@ void MainWindow::animate() {
 }
 
 void MainWindow::breakExecution() {
-    controlPanel_->setRunControlsEnabled(true);
+    setRunning(false);
     debug_break(m_);
     focusCalculatorKeys();
 }
 
 void MainWindow::resetMachine() {
-    controlPanel_->setRunControlsEnabled(true);
+    setRunning(false);
     focusCalculatorKeys();
     debug_reset(m_);
     memoryDumpView_->scrollTo(0);
@@ -61,13 +116,13 @@ void MainWindow::resetMachine() {
 
 void MainWindow::setTrapAddress() {
     if (inputDialog_->ask(kTrapAddressPrompt, from_latin1(trap_preset(m_.ws))))
-        set_trap_address(m_.ws, latin1(inputDialog_->answer()));
+        set_trap_address(m_.ws, withSymbols(inputDialog_->answer()));
     focusCalculatorKeys();
 }
 
 void MainWindow::disassembleAt() {
     if (inputDialog_->ask(kDisassembleAtPrompt, from_latin1(disassemble_at_preset(m_.ws)))) {
-        disassemble_at(m_.ws, latin1(inputDialog_->answer()));
+        disassemble_at(m_.ws, withSymbols(inputDialog_->answer()));
         disassemblyView_->refresh();
     }
     focusCalculatorKeys();
@@ -76,6 +131,7 @@ void MainWindow::disassembleAt() {
 // ---------------------------------------------------------------- memory
 
 void MainWindow::refreshMemoryViews() {
+    reloadChangedSymbols();
     memoryDumpView_->refresh();
     stackView_->refresh();
     disassemblyView_->refresh();
@@ -83,7 +139,7 @@ void MainWindow::refreshMemoryViews() {
 
 void MainWindow::dumpMemoryAt() {
     if (inputDialog_->ask(kDumpAtPrompt, from_latin1(dump_at_preset(m_.ws)))) {
-        const int32_t position = dump_at(m_.ws, latin1(inputDialog_->answer()));
+        const int32_t position = dump_at(m_.ws, withSymbols(inputDialog_->answer()));
         memoryDumpView_->refresh();
         memoryDumpView_->scrollTo(position);  // a changed position rounds the dump down
     }
@@ -94,7 +150,7 @@ void MainWindow::askSetMemory() {
     const SetMemoryPresets presets = set_memory_presets(m_, memoryDumpView_->selectedLine());
     DualInputDialog& d = *dualInputDialog_;
     if (d.ask(kSetMemAddressPrompt, from_latin1(presets.address), kSetMemValuePrompt, from_latin1(presets.value))) {
-        set_memory(m_, latin1(d.answer1()), latin1(d.answer2()));
+        set_memory(m_, withSymbols(d.answer1()), latin1(d.answer2()));
         refreshMemoryViews();
     }
     m_.lcd_redraw();
@@ -123,6 +179,6 @@ void MainWindow::writePort() {
     focusCalculatorKeys();
 }
 
-void MainWindow::openSearch() { searchWindow_->openFor(m_); }
+void MainWindow::openSearch() { searchWindow_->openFor(m_, &symbols_); }
 
 }  // namespace zantrel::ui

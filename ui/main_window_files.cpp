@@ -65,7 +65,10 @@ void MainWindow::loadFile() {
     if (!chosen.isEmpty()) {
         const std::filesystem::path path = to_path(chosen);
         const RangeAnswers range = load_asks_range(path) ? ask_range(*dualInputDialog_) : RangeAnswers{};
-        applyFileResult(load_file(m_, xfer_, path, range));
+        const CommandResult r = load_file(m_, xfer_, path, range);
+        applyFileResult(r);
+        // The workspace's own breakpoint came with it; the further ones lie beside it.
+        if (load_kind(path) == FileKind::Wks && r.views) loadWorkspacePoints(path);
     }
     focusCalculatorKeys();
 }
@@ -100,7 +103,9 @@ void MainWindow::saveFile() {
     if (!chosen.isEmpty()) {
         const std::filesystem::path path = to_path(chosen);
         const RangeAnswers range = save_asks_range(path) ? ask_range(*dualInputDialog_) : RangeAnswers{};
-        applyFileResult(save_file(m_, path, range));
+        const CommandResult r = save_file(m_, path, range);
+        applyFileResult(r);
+        if (save_kind(path) == FileKind::Wks && !r.message) saveWorkspacePoints(path);
     }
     focusCalculatorKeys();
 }

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include "core/machine.h"
+#include "debugger/symbols.h"
 #include "debugger/views.h"
 #include "ui/list_box.h"
 #include "ui/place.h"
@@ -42,6 +43,12 @@ bool MemoryDumpView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MemoryDumpView::refresh() {
+    if (symbols_ && !symbols_->empty()) {
+        const std::vector<std::string> named = memdump_text(m_, symbols_);
+        for (int i = 0; i < kDumpLines && i < int(named.size()); ++i)
+            set_line(list_, i, QString::fromStdString(named[size_t(i)]));
+        return;
+    }
     const DumpLines lines = memdump_lines(m_);
     for (int i = 0; i < kDumpLines; ++i) set_line(list_, i, QString::fromLatin1(lines[size_t(i)].data()));
 }

@@ -9,6 +9,7 @@ class QScrollBar;
 
 namespace zantrel {
 class Machine;
+class SymbolTable;
 }
 
 namespace zantrel::ui {
@@ -24,6 +25,8 @@ public:
     void scrollTo(int position);
     // The selected line, or -1 when none is.
     int selectedLine() const;
+    // Names for the address column; null or an empty table shows the plain dump.
+    void setSymbols(const SymbolTable* symbols) { symbols_ = symbols; }
 
 signals:
     void lineDoubleClicked();
@@ -34,6 +37,7 @@ protected:
 
 private:
     Machine& m_;
+    const SymbolTable* symbols_ = nullptr;
     QListWidget* list_;
     QScrollBar* scrollBar_;
 };

@@ -9,6 +9,7 @@
 
 #include "core/machine.h"
 #include "debugger/search.h"
+#include "debugger/symbols.h"
 #include "ui/dialog_frame.h"
 #include "ui/fonts.h"
 #include "ui/place.h"
@@ -58,8 +59,9 @@ SearchWindow::SearchWindow(QWidget* parent) : QDialog(parent) {
     connect(closeButton, &QPushButton::clicked, this, &QWidget::hide);
 }
 
-void SearchWindow::openFor(Machine& m) {
+void SearchWindow::openFor(Machine& m, const SymbolTable* symbols) {
     machine_ = &m;
+    symbols_ = symbols;
     show();
     raise();
     activateWindow();
@@ -68,9 +70,14 @@ void SearchWindow::openFor(Machine& m) {
 void SearchWindow::searchNow() {
     results_->clear();
     if (!machine_) return;
+    const int32_t hexentry = machine_->ws.hexentry;
+    const auto address = [&](const QLineEdit* box) {
+        const std::string text = latin1(box->text());
+        return symbols_ ? resolve_symbol_answer(text, *symbols_, hexentry) : text;
+    };
     const std::vector<std::string> lines =
-        search_memory(machine_->img(), machine_->ws.hexentry, latin1(searchForBox_->text()),
-                      latin1(startAddressBox_->text()), latin1(endAddressBox_->text()),
+        search_memory(machine_->img(), hexentry, latin1(searchForBox_->text()), address(startAddressBox_),
+                      address(endAddressBox_),
                       z80SpaceButton_->isChecked() ? SearchSpace::z80 : SearchSpace::virtual_space);
     QStringList shown;
     for (const std::string& l : lines) shown << QString::fromStdString(l);

@@ -10,6 +10,7 @@ class QRadioButton;
 
 namespace zantrel {
 class Machine;
+class SymbolTable;
 }
 
 namespace zantrel::ui {
@@ -19,8 +20,8 @@ public:
     explicit SearchWindow(QWidget* parent = nullptr);
 
     // Shows the window for the machine whose memory is searched (and whose
-    // hexentry is used).
-    void openFor(Machine& m);
+    // hexentry is used); the addresses may be names from `symbols`.
+    void openFor(Machine& m, const SymbolTable* symbols = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -30,6 +31,7 @@ private:
     void searchNow();
 
     Machine* machine_ = nullptr;
+    const SymbolTable* symbols_ = nullptr;
     QLineEdit* searchForBox_;
     QLineEdit* startAddressBox_;
     QLineEdit* endAddressBox_;

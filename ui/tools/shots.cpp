@@ -17,6 +17,7 @@
 
 #include "core/machine.h"
 #include "ui/about_box.h"
+#include "ui/breakpoints_window.h"
 #include "ui/dual_input_dialog.h"
 #include "ui/fonts.h"
 #include "ui/input_dialog.h"
@@ -144,6 +145,12 @@ int main(int argc, char** argv) {
     settle(300);
     save(&w.searchWindow(), out, "search.png");
     w.searchWindow().hide();
+    w.debugPoints().add_breakpoint(0x0010, false, zantrel::Condition::parse("A=3 && Z", 1).condition.value_or(zantrel::Condition{}));
+    w.debugPoints().add_watchpoint(0xC000, 0xC0FF, zantrel::WatchAccess::read_write);
+    w.openBreakpoints();
+    settle(300);
+    save(&w.breakpointsWindow(), out, "breakpoints.png");
+    w.breakpointsWindow().hide();
     settle();
     save(&w, out, "debug_face_after.png");
     return 0;
