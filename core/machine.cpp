@@ -44,6 +44,13 @@ std::filesystem::path any_case(const std::filesystem::path& dir, const std::stri
 
 }  // namespace
 
+std::optional<std::filesystem::path> find_folder_rom(const std::filesystem::path& dir) {
+    std::error_code ec;
+    for (const char* name : {"TI86.ROM", "TI85.ROM"})
+        if (std::filesystem::path p = any_case(dir, name); std::filesystem::is_regular_file(p, ec)) return p;
+    return std::nullopt;
+}
+
 void Machine::run_slice_debug() {
     bool first = true;
     do {
@@ -74,9 +81,26 @@ void Machine::start_up(const std::filesystem::path& dir) {
         image->model = -1;
         frontend->show_message("Error", "Could not open TI86.ROM or TI85.ROM");
     }
+    finish_start_up(dir);
+}
+
+void Machine::finish_start_up(const std::filesystem::path& dir) {
     detect_model();
     if (!read_raw(dir / "DEFAULT.WKS", bytes_of(ws))) set_workspace_defaults(ws);
     fix_frameskip();
+}
+
+void Machine::start_up_rom(const std::filesystem::path& rom_file, const std::filesystem::path& dir) {
+    std::span<uint8_t> rom(image->rom(), kRomSize);
+    if (read_raw(rom_file, rom)) {
+        image->model = 0;
+    } else {
+        image->model = -1;
+        const std::string text = "Could not open the ROM file " + rom_file.string() +
+                                 ". Choose a TI-86 or TI-85 ROM file that can be read.";
+        frontend->show_message("Error", text.c_str());
+    }
+    finish_start_up(dir);
 }
 
 void Machine::first_activation(const std::filesystem::path& dir) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "core/cpu.h"
@@ -54,6 +55,10 @@ inline uint32_t page_base(int32_t page) {
 // Host-time throttle after each debug-slice instruction: waitstates + 1
 // empty turns that the optimiser must keep (a negative count is taken as 0).
 void delay_loop(int32_t waitstates);
+
+// The ROM file that start_up reads from `dir` (TI86.ROM, then TI85.ROM, in
+// any letter case), or nothing when the folder has neither.
+std::optional<std::filesystem::path> find_folder_rom(const std::filesystem::path& dir);
 
 class Machine {
 public:
@@ -142,6 +147,9 @@ public:
     // Reads the ROM (the message names both files when neither opens), detects
     // the model, reads "DEFAULT.WKS" or takes the defaults, fixes frameskip.
     void start_up(const std::filesystem::path& dir);
+    // The same with a ROM file of any name: the message names the file when
+    // it does not open; the workspace still comes from `dir`.
+    void start_up_rom(const std::filesystem::path& rom_file, const std::filesystem::path& dir);
     // The first activation's machine part: "DEFAULT.STA" or a reset, the key
     // latches, and the LCD built.
     void first_activation(const std::filesystem::path& dir);
@@ -162,6 +170,8 @@ public:
     void fix_frameskip();
 
 private:
+    // After the ROM: the model, the workspace of `dir` or the defaults.
+    void finish_start_up(const std::filesystem::path& dir);
     void lcd_store(uint32_t va, uint8_t v) {
         const uint32_t k = va - map.lcd_base;
         if (k < uint32_t(kLcdBytes)) [[unlikely]] lcd_update(int(k), v);

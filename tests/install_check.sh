@@ -2,7 +2,7 @@
 # Installs an existing build into a temporary prefix and checks what landed
 # there: the desktop entry is valid, the installed headless runner works and
 # finds the installed demo ROM, and the installed desktop program starts on
-# it. With --deb it also builds the Debian package and shows its fields.
+# it and keeps its state when stopped. With --deb it also builds the Debian package and shows its fields.
 # Usage: tests/install_check.sh BUILD_DIR [--deb]
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -30,11 +30,18 @@ if [ -f "$build/ui/zantrel" ]; then
   done
   desktop-file-validate "$prefix/share/applications/zantrel.desktop" || fail "the desktop entry is not valid"
   grep -q "^Icon=zantrel$" "$prefix/share/applications/zantrel.desktop" || fail "the desktop entry names another icon"
-  # The desktop program on the installed demo ROM must still be running when
-  # timeout stops it (status 124); an earlier exit is a failure.
+  # Started elsewhere on the installed demo ROM, the desktop program must
+  # still be running when timeout stops it (status 124), say which ROM it
+  # started on, and on that SIGTERM keep the calculator in its data folder
+  # (user folders of this check only).
+  home="$prefix/home"
+  rom="$prefix/share/zantrel/demo/TI86.ROM"
   status=0
-  (cd "$prefix/share/zantrel/demo" && QT_QPA_PLATFORM=offscreen timeout 5 "$prefix/bin/zantrel") >/dev/null 2>&1 || status=$?
-  [ "$status" -eq 124 ] || fail "the installed zantrel exited early with status $status"
+  (cd / && XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" QT_QPA_PLATFORM=offscreen \
+    timeout 5 "$prefix/bin/zantrel" "$rom") >/dev/null 2>"$prefix/zantrel.log" || status=$?
+  [ "$status" -eq 124 ] || fail "the installed zantrel exited early with status $status: $(cat "$prefix/zantrel.log")"
+  grep -q "started on $rom" "$prefix/zantrel.log" || fail "the installed zantrel did not start on $rom: $(cat "$prefix/zantrel.log")"
+  ls "$home/data/ZANTREL/"*.sta >/dev/null 2>&1 || fail "the installed zantrel kept no state for the next start in $home/data/ZANTREL"
 fi
 
 if [ "${2:-}" = "--deb" ]; then

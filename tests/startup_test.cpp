@@ -197,5 +197,44 @@ TEST(RunModeLoop, FindsThePcLineLastMatchWins) {
     EXPECT_EQ(m.find_pc_line(), -1);
 }
 
+TEST(StartUp, RomFileOfAnyNameWithTheFolderWorkspace) {
+    TempDir dir;
+    dir.write("calc.bin", test::ti86_rom({0x5A}));
+    dir.write("TI86.ROM", test::ti86_rom({0x11}));  // the named file wins over the folder's
+    Workspace ws;
+    set_workspace_defaults(ws);
+    ws.waitstates = 7;
+    dir.write_record("DEFAULT.WKS", ws);
+    Machine m;
+    RecordingFrontend fe;
+    m.frontend = &fe;
+    m.start_up_rom(dir.path() / "calc.bin", dir.path());
+    EXPECT_TRUE(fe.messages.empty());
+    EXPECT_EQ(m.img().rom()[0], 0x5A);
+    EXPECT_EQ(m.map.model, 0);
+    EXPECT_EQ(m.ws.waitstates, 7);
+}
+
+TEST(StartUp, MissingRomFileIsNamedInTheMessage) {
+    TempDir dir;
+    Machine m;
+    RecordingFrontend fe;
+    m.frontend = &fe;
+    m.start_up_rom(dir.path() / "gone.rom", dir.path());
+    ASSERT_EQ(fe.messages.size(), 1u);
+    EXPECT_NE(fe.messages[0].find((dir.path() / "gone.rom").string()), std::string::npos) << fe.messages[0];
+    EXPECT_EQ(m.map.model, 1);
+    EXPECT_EQ(m.ws.breakaddr, -1);  // defaults
+}
+
+TEST(StartUp, FolderRomIsFoundAsStartUpReadsIt) {
+    TempDir dir;
+    EXPECT_FALSE(find_folder_rom(dir.path()));
+    dir.write("ti85.rom", {0x01});
+    EXPECT_EQ(find_folder_rom(dir.path()), dir.path() / "ti85.rom");
+    dir.write("Ti86.Rom", {0x02});
+    EXPECT_EQ(find_folder_rom(dir.path()), dir.path() / "Ti86.Rom");
+}
+
 }  // namespace
 }  // namespace zantrel

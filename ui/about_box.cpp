@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "files/data_paths.h"
 #include "ui/dialog_frame.h"
 #include "ui/fonts.h"
 
@@ -17,7 +18,10 @@ namespace zantrel::ui {
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName("TAboutBox");
     make_fixed_dialog(this, 454, 373, "About");
-    helpPath_ = QDir(QCoreApplication::applicationDirPath()).filePath("ZANTREL.TXT");
+    // Installed, the help file lies in the shared data folder; built, next to the program.
+    const std::filesystem::path programDir = QCoreApplication::applicationDirPath().toStdString();
+    const auto help = find_help_file(programDir);
+    helpPath_ = help ? QString::fromStdString(help->string()) : QDir(QCoreApplication::applicationDirPath()).filePath("ZANTREL.TXT");
 
     auto* panel = new QFrame(this);
     panel->setObjectName("Panel1");

@@ -2,29 +2,13 @@
 
 #include <QCommandLineParser>
 #include <QPointer>
-#include <QSocketNotifier>
 #include <QWidget>
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "files/resume_files.h"
+#include "ui/quit_signals.h"
 
 namespace zantrel::ui {
-
-namespace {
-
-// The signal handler may only write to a descriptor; the event loop reads
-// the other end and closes the window.
-int signal_pipe[2] = {-1, -1};
-
-extern "C" void on_exit_signal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(signal_pipe[0], &byte, 1);
-}
-
-}  // namespace
 
 ExitOnSignal::ExitOnSignal(QCommandLineParser& parser)
     : saveState_("save-state-on-exit",
@@ -36,22 +20,9 @@ ExitOnSignal::ExitOnSignal(QCommandLineParser& parser)
 
 void ExitOnSignal::watch(const QCommandLineParser& parser, QWidget& window) {
     saveStatePath_ = parser.value(saveState_);
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signal_pipe) != 0) {
-        std::perror("zantrel: cannot watch for SIGTERM and SIGINT");
-        return;
-    }
-    auto* notifier = new QSocketNotifier(signal_pipe[1], QSocketNotifier::Read, &window);
-    QObject::connect(notifier, &QSocketNotifier::activated, &window, [w = QPointer<QWidget>(&window)] {
-        char byte;
-        [[maybe_unused]] const ssize_t n = ::read(signal_pipe[1], &byte, 1);
+    new QuitSignals([w = QPointer<QWidget>(&window)] {
         if (w) w->close();
-    });
-    struct sigaction sa {};
-    sa.sa_handler = on_exit_signal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
+    }, &window);
 }
 
 bool ExitOnSignal::finish(const Machine& m) const {

@@ -6,10 +6,15 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTimer>
 #include <ctime>
 
 #include "core/machine.h"
+#include "files/resume_files.h"
 #include "ui/about_box.h"
 #include "ui/breakpoints_window.h"
 #include "ui/debug_actions.h"
@@ -20,6 +25,7 @@
 #include "ui/flash_note.h"
 #include "ui/input_dialog.h"
 #include "ui/key_sink.h"
+#include "ui/keypad_placement.h"
 #include "ui/keypad_window.h"
 #include "ui/lcd_context_menu.h"
 #include "ui/lcd_screen.h"
@@ -46,6 +52,9 @@ Frontend& inert_frontend() {
     return f;
 }
 
+// The user's setting that turns resuming off.
+constexpr const char* kResumeKey = "resume/enabled";
+
 constexpr int kVkF11 = 0x7A;
 constexpr int kVkF12 = 0x7B;
 
@@ -54,7 +63,10 @@ constexpr int kVkF12 = 0x7B;
 // The run face is the top-left corner of the debug face, so nothing but the
 // LCD may lie above y = 155 left of x = 280.
 MainWindow::MainWindow(Machine& m, std::filesystem::path dir, QWidget* parent)
-    : QWidget(parent), m_(m), dir_(std::move(dir)) {
+    : MainWindow(m, std::move(dir), std::filesystem::path(), parent) {}
+
+MainWindow::MainWindow(Machine& m, std::filesystem::path dir, std::filesystem::path rom, QWidget* parent)
+    : QWidget(parent), m_(m), dir_(std::move(dir)), romFile_(std::move(rom)) {
     setObjectName("Tmaincalc");
     setAttribute(Qt::WA_DeleteOnClose, false);  // a run loop may still be on the stack
     setFont(caption_font());
@@ -88,6 +100,7 @@ MainWindow::MainWindow(Machine& m, std::filesystem::path dir, QWidget* parent)
     connect(speed_, &SpeedSetting::changed, this, &MainWindow::applySpeed);
     applySpeed();
     chooseFile_ = [this](bool save) { return default_choose_file(this, save); };
+    resumeFolder_ = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
 
     startUp();
     inputDialog_ = new InputDialog(this);
@@ -160,7 +173,13 @@ void MainWindow::connectDebugger() {
 
 void MainWindow::startUp() {
     firstActivation_ = true;
-    m_.start_up(dir_);
+    if (romFile_.empty()) {
+        m_.start_up(dir_);
+        romFile_ = find_folder_rom(dir_).value_or(std::filesystem::path());
+    } else {
+        m_.start_up_rom(romFile_, dir_);
+    }
+    romChecksum_ = romFile_.empty() ? std::nullopt : rom_file_checksum(romFile_);
     setWindowTitle(m_.map.caption);
     if (m_.ws.startrun != 0) {
         setFixedSize(run_face_size(zoom()));
@@ -173,6 +192,7 @@ void MainWindow::firstActivation() {
     firstActivation_ = false;
     memoryDumpView_->updateScrollRange();
     m_.first_activation(dir_);
+    if (romChecksum_) resume_state(m_, dir_, resumeFolder_, *romChecksum_, resumeEnabled());
     loadRomCalls();
     loadWorkspacePoints(dir_ / "DEFAULT.WKS");
     showFreshMachine();
@@ -272,10 +292,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // A key that a control ignores travels up to its parents; only its first
     // receiver counts.
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        // The keypad passes the window's own keys on to it.
         auto* w = static_cast<QWidget*>(watched);
-        if (w->window() == this) {
-            QWidget* focus = focusWidget();
-            const bool first = focus ? w == focus : w == this;
+        QWidget* top = w->window();
+        if (top == this || top == keypad_) {
+            QWidget* focus = top->focusWidget();
+            const bool first = focus ? w == focus : w == top;
             auto* key = static_cast<QKeyEvent*>(event);
             if (first && key->key() == Qt::Key_Menu) {
                 showLcdMenu(screen_->mapToGlobal(screen_->rect().center()));
@@ -330,7 +352,20 @@ void MainWindow::resetKeyboard() {
 
 // ---------------------------------------------------------------- shut-down
 
+bool MainWindow::resumeEnabled() const { return QSettings().value(kResumeKey, true).toBool(); }
+
+void MainWindow::setResumeEnabled(bool on) { QSettings().setValue(kResumeKey, on); }
+
+void MainWindow::saveResumeState() {
+    if (!romChecksum_ || !resumeEnabled()) return;
+    if (const auto failure = save_state_file(m_, resume_state_path(resumeFolder_, *romChecksum_)))
+        ui::show_message("Error", QString::fromStdString("The calculator could not be kept for the next start: " +
+                                                         *failure + ". Turn resuming off in Options to skip this."));
+}
+
 void MainWindow::closeEvent(QCloseEvent* e) {
+    if (!resumeSaved_) saveResumeState();
+    resumeSaved_ = true;
     m_.ws.stopflag = 1;
     m_.ws.quitflag = 1;
     // A recording still going is written, not lost: what was shown so far.
@@ -343,6 +378,8 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 }
 
 void MainWindow::exitProgram() {
+    if (!resumeSaved_) saveResumeState();
+    resumeSaved_ = true;
     m_.ws.stopflag = 1;
     QCoreApplication::processEvents();
     QCoreApplication::quit();
@@ -398,9 +435,11 @@ void MainWindow::openOptions() {
     OptionsDialog& o = *optionsDialog_;
     OptionsDialog::setCustomColors(m_.ws.fgcolor, m_.ws.bgcolor);
     o.showSettings(m_.ws);
+    o.setResumeChecked(resumeEnabled());
     o.exec();
     if (o.cancelled() == 0) {
         o.storeSettings(m_.ws);
+        setResumeEnabled(o.resumeChecked());
         memoryDumpView_->updateScrollRange();
         m_.img().keymatrix = 0xFFFF;  // the keyboard mode may have changed
         lcd_build();
@@ -414,8 +453,17 @@ void MainWindow::openOptions() {
 void MainWindow::openKeypad() {
     focusCalculatorKeys();
     keypad_->attach(&m_.img().keymatrix, &m_.ws.fastkeys);
+    const bool opening = !keypad_->isVisible();
     keypad_->show();
+    if (opening) placeKeypad();  // once shown, its frame is known
     keypad_->raise();
+}
+
+void MainWindow::placeKeypad() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    const std::optional<QRect> runFace = runFace_ ? std::optional<QRect>(frameGeometry()) : std::nullopt;
+    keypad_->move(keypad_position(area, keypad_->frameGeometry().size(), runFace));
 }
 
 void MainWindow::openHelp() {

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "core/frontend.h"
 #include "debugger/breakpoints.h"
@@ -65,6 +67,8 @@ public:
     // Reads the start-up files from `dir`. The other windows are created
     // hidden, after it, and live as long as it does.
     MainWindow(Machine& m, std::filesystem::path dir, QWidget* parent = nullptr);
+    // The same with a ROM file of any name (empty: the folder's ROM).
+    MainWindow(Machine& m, std::filesystem::path dir, std::filesystem::path rom, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // ---- Frontend
@@ -145,6 +149,21 @@ public:
     void lcd_build();
 
     bool inRunMode() const { return runFace_; }
+
+    // ---- resuming: the state saved on exit for this ROM, restored at the
+    // next start with it (a user setting, on unless turned off)
+    bool resumeEnabled() const;
+    void setResumeEnabled(bool on);
+    // Where the saved states live: the user's data folder unless set.
+    void setResumeFolder(std::filesystem::path folder) { resumeFolder_ = std::move(folder); }
+    const std::filesystem::path& resumeFolder() const { return resumeFolder_; }
+    // The ROM file read at start-up, and its checksum (nothing when it could
+    // not be read: then no state is saved or restored).
+    const std::filesystem::path& romFile() const { return romFile_; }
+    const std::optional<std::string>& romChecksum() const { return romChecksum_; }
+    // Saves the state for the next start, when resuming is on; a failure is
+    // shown. Done when the window closes or Exit is chosen.
+    void saveResumeState();
     bool firstActivationPending() const { return firstActivation_; }
 
     // The file dialogs of Load (save = false) and Save: the chosen path, or
@@ -205,6 +224,8 @@ private:
     void showDebugFace();
     void setStayOnTop(bool on);
     void focusCalculatorKeys();
+    // The keypad centred on the screen, or beside the run face when it would lie under it.
+    void placeKeypad();
     // The registers, the memory dump, the stack dump, and the disassembly at
     // the program counter: what the debug face shows after the processor ran.
     void refreshAfterRun();
@@ -233,6 +254,10 @@ private:
 
     Machine& m_;
     const std::filesystem::path dir_;
+    std::filesystem::path romFile_;
+    std::optional<std::string> romChecksum_;
+    std::filesystem::path resumeFolder_;
+    bool resumeSaved_ = false;
     Transfer xfer_;  // the variable transfer that the debugger's Run drives
     TransferQueue sendQueue_{xfer_};  // files sent or dropped, one after the other
     LcdRecording recording_;

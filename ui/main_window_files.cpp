@@ -8,6 +8,7 @@
 #include "files/records.h"
 #include "ui/disassembly_view.h"
 #include "ui/dual_input_dialog.h"
+#include "ui/filter_suffix.h"
 #include "ui/lcd_screen.h"
 #include "ui/main_window.h"
 #include "ui/memory_dump_view.h"
@@ -32,8 +33,16 @@ std::filesystem::path to_path(const QString& s) { return std::filesystem::path(s
 }  // namespace
 
 QString default_choose_file(QWidget* owner, bool save) {
-    // No default extension: the name decides the kind, as typed.
-    if (save) return QFileDialog::getSaveFileName(owner, "Save", QString(), kSaveFilter);
+    if (save) {
+        // A name typed without an extension gets the chosen kind's; one with
+        // another extension is kept as typed (and refused by the save).
+        QFileDialog dialog(owner, "Save", QString(), kSaveFilter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        follow_filter_suffix(dialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        return dialog.selectedFiles().constFirst();
+    }
     return QFileDialog::getOpenFileName(owner, "Load", QString(), kOpenFilter);
 }
 

@@ -58,6 +58,7 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
                z80AddressButton_, {"virtualaddrbox", "Virtual"}, virtualAddressButton_);
     memoryTrapBox_ = place(new QCheckBox("Enable memory tr&ap", this), "alwaysontopbox", 224, 134, 193, 18);
     frameSkipBox_ = place(new QCheckBox("F&rame skip", this), "usejoystickbox", 224, 152, 193, 18);
+    resumeBox_ = place(new QCheckBox("Res&ume where I left off", this), "resumebox", 224, 170, 193, 18);
     auto* ok = place(new QPushButton("&Ok", this), "Button1", 272, 240, 73, 25);
     auto* cancel = place(new QPushButton("&Cancel", this), "Button2", 352, 240, 73, 25);
     for (QPushButton* b : {foreground, background, cancel}) b->setAutoDefault(false);
@@ -66,7 +67,7 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
     QWidget* order[] = {waitStatesBox_,       largeScreenBox_, startRunBox_,     foreground,
                         background,           realisticKeysButton_, fastKeysButton_, decimalButton_,
                         hexButton_,           z80AddressButton_,    virtualAddressButton_, memoryTrapBox_,
-                        frameSkipBox_,        ok,              cancel};
+                        frameSkipBox_,        resumeBox_,      ok,              cancel};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     pickColor_ = [](int32_t initial, QWidget* owner) -> std::optional<int32_t> {
@@ -89,6 +90,10 @@ void OptionsDialog::setCustomColors(int32_t fgcolor, int32_t bgcolor) {
     QColorDialog::setCustomColor(0, color_from_bgr(fgcolor));
     QColorDialog::setCustomColor(1, color_from_bgr(bgcolor));
 }
+
+void OptionsDialog::setResumeChecked(bool on) { resumeBox_->setChecked(on); }
+
+bool OptionsDialog::resumeChecked() const { return resumeBox_->isChecked(); }
 
 void OptionsDialog::showSettings(const Workspace& ws) {
     (ws.hexentry == 0 ? decimalButton_ : hexButton_)->setChecked(true);

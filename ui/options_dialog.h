@@ -35,6 +35,11 @@ public:
     // `atol` of the wait-states text, kept within 0 .. INT32_MAX.
     int32_t waitStatesValue() const;
 
+    // The resume setting, kept in the user's settings rather than the
+    // workspace: the main window fills and reads it.
+    void setResumeChecked(bool on);
+    bool resumeChecked() const;
+
     // 1 after Cancel, Escape or the close box.
     int32_t cancelled() const { return cancelled_; }
     // The colours chosen while the dialog is open, as 0x00BBGGRR.
@@ -60,6 +65,7 @@ private:
     QRadioButton* virtualAddressButton_;
     QCheckBox* memoryTrapBox_;
     QCheckBox* frameSkipBox_;
+    QCheckBox* resumeBox_;
 
     ColorPicker pickColor_;
     int32_t cancelled_ = 0;

@@ -88,7 +88,14 @@ private slots:
         mouse(button(19), QEvent::MouseButtonPress, Qt::LeftButton);
         QTest::keyPress(keys(), Qt::Key_4);
         QCOMPARE(f->keymatrix() & 0xFFFF, 0xFFFF & ~0x1004);
-        QTest::keyPress(keys(), Qt::Key_F11);  // no calculator key
+        // F11 is no calculator key; from the keypad it enters run mode as in the window.
+        bool ran = false;
+        soon([&] {
+            ran = f->w->inRunMode();
+            f->w->chooseDebugMode();
+        });
+        QTest::keyPress(keys(), Qt::Key_F11);
+        QVERIFY(ran);
         QCOMPARE(f->keymatrix() & 0xFFFF, 0xFFFF);
     }
 

@@ -35,7 +35,11 @@ struct UiFixture {
     std::unique_ptr<ui::MainWindow> w;
     QStringList messages;  // "title: text" of every message box
 
-    UiFixture() { dir.write("TI86.ROM", ti86_rom()); }
+    // The user's settings of test mode; the resume states go to the fixture's folder.
+    UiFixture() {
+        QStandardPaths::setTestModeEnabled(true);
+        dir.write("TI86.ROM", ti86_rom());
+    }
     ~UiFixture() {
         drop_pending_soon();
         ui::set_message_sink({});
@@ -45,6 +49,7 @@ struct UiFixture {
     ui::MainWindow& start() {
         ui::set_message_sink([this](const QString& t, const QString& s) { messages << t + ": " + s; });
         w = std::make_unique<ui::MainWindow>(*machine, dir.path());
+        w->setResumeFolder(dir.path() / "resume");
         w->show();
         if (!QTest::qWaitFor([&] { return !w->firstActivationPending(); })) qFatal("no first activation");
         return *w;

@@ -1,0 +1,70 @@
+#include "ui/start_place.h"
+
+#include <QSettings>
+
+#include "core/machine.h"
+#include "files/data_paths.h"
+
+namespace zantrel::ui {
+
+namespace {
+
+QString shown(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+
+QString no_rom_in(const std::filesystem::path& folder) {
+    return "There is no TI86.ROM or TI85.ROM in " + shown(folder) + ".";
+}
+
+}  // namespace
+
+std::optional<StartPlace> find_start_place(const QString& argument, const std::filesystem::path& current,
+                                           const std::filesystem::path& program_dir, AskForRom ask) {
+    std::error_code ec;
+    QString why;
+    if (!argument.isEmpty()) {
+        const std::filesystem::path given = std::filesystem::absolute(argument.toStdString(), ec);
+        if (std::filesystem::is_directory(given, ec)) {
+            if (find_folder_rom(given)) return StartPlace{given, {}};
+            why = no_rom_in(given);
+        } else if (std::filesystem::is_regular_file(given, ec)) {
+            return StartPlace{given.parent_path(), given};
+        } else {
+            why = "The ROM file or folder " + shown(given) + " does not exist.";
+        }
+    } else {
+        if (find_folder_rom(current)) return StartPlace{current, {}};
+        why = no_rom_in(current);
+    }
+
+    const QString last = QSettings().value(kLastRomKey).toString();
+    if (!last.isEmpty()) {
+        const std::filesystem::path rom = last.toStdString();
+        if (std::filesystem::is_regular_file(rom, ec)) return StartPlace{rom.parent_path(), rom};
+        why += "\nThe ROM used last time, " + last + ", is gone.";
+    }
+
+    if (!ask) {
+        ask = [](const QString& text, std::optional<std::filesystem::path> demo) {
+            RomChoiceDialog dialog(text, std::move(demo));
+            return dialog.choose();
+        };
+    }
+    const std::optional<std::filesystem::path> demo = find_demo_folder(program_dir);
+    if (!demo) {
+        QStringList places;
+        for (const auto& folder : data_folders(program_dir))
+            places << shown(folder / kDemoRomFolder / "TI86.ROM");
+        why += "\nThe demo ROM is not installed: it was looked for as " + places.join(" and ") + ".";
+    }
+    const auto choice = ask(why, demo);
+    if (!choice) return std::nullopt;
+    return StartPlace{choice->folder, choice->rom};
+}
+
+void remember_rom(const std::filesystem::path& rom) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(rom, ec);
+    QSettings().setValue(kLastRomKey, shown(ec ? rom : absolute));
+}
+
+}  // namespace zantrel::ui
