@@ -39,6 +39,19 @@ void debug_step(Machine& m) {
     m.run_slice();
 }
 
+void after_run_slice(Machine& m, SliceTask& xfer) {
+    if (!xfer.busy()) {
+        // "<= 0" rather than "== 0": a countdown left at or below zero (by a
+        // run-mode loop stopped at that moment, or a frameskip changed
+        // meanwhile) presents at once instead of never again.
+        if (--m.frame_countdown <= 0) {
+            m.lcd_present();
+            m.frame_countdown = m.ws.frameskip;
+        }
+    }
+    xfer.tick(m);
+}
+
 RunEnd debug_run(Machine& m, SliceTask& xfer, uint64_t max_passes, uint64_t* passes_run) {
     Workspace& ws = m.ws;
     set_slices(m, 1, 100000, 1);
@@ -65,17 +78,7 @@ RunEnd debug_run(Machine& m, SliceTask& xfer, uint64_t max_passes, uint64_t* pas
             // Inside a slice only the breakpoint sets stopflag.
             const bool at_breakpoint = ws.stopflag != 0;
             const bool trapped = ws.traphit != 0;
-            if (!xfer.busy()) {
-                // "<= 0" rather than "== 0": a countdown left at or below
-                // zero (by a run-mode loop stopped at that moment, or a
-                // frameskip changed meanwhile) presents at once instead of
-                // never again.
-                if (--m.frame_countdown <= 0) {
-                    m.lcd_present();
-                    m.frame_countdown = ws.frameskip;
-                }
-            }
-            xfer.tick(m);
+            after_run_slice(m, xfer);
             if (at_breakpoint) end = RunEnd::breakpoint;
             else if (trapped) end = RunEnd::trap;
         }

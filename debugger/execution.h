@@ -51,6 +51,10 @@ const char* run_end_name(RunEnd end);
 // Neither the breakpoint nor the trap is tested.
 void debug_step(Machine& m);
 
+// After each slice of the debugger's Run: the LCD presented every frameskip
+// slices while no transfer is typing its keys, then the transfer's step.
+void after_run_slice(Machine& m, SliceTask& xfer);
+
 // Run: slices of 100,000 T-states with the breakpoint and the trap, until one
 // of them or stopflag ends it, or after `max_passes` passes (counted into
 // `passes_run` when given). After every

@@ -236,13 +236,7 @@ RunReport run_with(Machine& m, SliceTask& xfer, DebugPoints& points, Goal& goal,
             }
             ++passes;
             const bool trapped = ws.traphit != 0;
-            if (!xfer.busy()) {
-                if (--m.frame_countdown <= 0) {
-                    m.lcd_present();
-                    m.frame_countdown = ws.frameskip;
-                }
-            }
-            xfer.tick(m);
+            after_run_slice(m, xfer);
             if (stop) end = from_slice(*stop);
             else if (trapped) end = RunReport{RunEnd::trap};
         }
