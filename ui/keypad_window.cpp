@@ -80,8 +80,8 @@ void KeypadWindow::attach(int32_t* keymatrix, int32_t* fastkeys) {
 }
 
 void KeypadWindow::press(int vk) {
-    if (vk == kVkOnKey) {
-        if (onKey_) onKey_(true);
+    if (vk == kVkOnKey || vk == kVkFastForward) {
+        if (windowKey_) windowKey_(vk, true);
         return;
     }
     if (!keymatrixptr_ || !fastkeysptr_) return;
@@ -91,8 +91,8 @@ void KeypadWindow::press(int vk) {
 }
 
 void KeypadWindow::release(int vk) {
-    if (vk == kVkOnKey) {
-        if (onKey_) onKey_(false);
+    if (vk == kVkOnKey || vk == kVkFastForward) {
+        if (windowKey_) windowKey_(vk, false);
         return;
     }
     if (!keymatrixptr_ || !fastkeysptr_) return;

@@ -41,9 +41,10 @@ public:
     const int32_t* keymatrixptr() const { return keymatrixptr_; }
     // 1 while the keypad's Shift is held.
     int32_t shiftdown() const { return shiftdown_; }
-    // Called with true when the ON button or the ON key (Home) goes down,
-    // with false when it comes up: ON is no key of the key matrix.
-    void setOnKey(std::function<void(bool down)> onKey) { onKey_ = std::move(onKey); }
+    // Called for the keys that are no key of the key matrix, ON (its button or
+    // Home) and fast-forward (Tab): with true when one goes down, false when it
+    // comes up; the main window handles them as it handles its own.
+    void setWindowKey(std::function<void(int vk, bool down)> windowKey) { windowKey_ = std::move(windowKey); }
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -56,7 +57,7 @@ private:
     int32_t* keymatrixptr_ = nullptr;
     int32_t* fastkeysptr_ = nullptr;
     int32_t shiftdown_ = 0;
-    std::function<void(bool down)> onKey_;
+    std::function<void(int vk, bool down)> windowKey_;
     // Holds the focus while the window is active, so that PC keys reach the keypad.
     KeySink* keySink_;
 };

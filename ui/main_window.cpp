@@ -109,7 +109,10 @@ MainWindow::MainWindow(Machine& m, std::filesystem::path dir, std::filesystem::p
     aboutBox_ = new AboutBox(this);
     searchWindow_ = new SearchWindow(this);
     keypad_ = new KeypadWindow(this);
-    keypad_->setOnKey([this](bool down) { m_.set_on_key(down); });
+    keypad_->setWindowKey([this](int vk, bool down) {
+        if (down) calculatorKeyDown(vk, Qt::NoModifier);
+        else calculatorKeyUp(vk);
+    });
     setUpLcdMenu();
     sendServer_ = new SendServer(this);
     if (!sendServer_->start()) qWarning("zantrel --send will not reach this window: %s", qPrintable(sendServer_->error()));

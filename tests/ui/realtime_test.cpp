@@ -103,21 +103,26 @@ private slots:
     }
 
     void tab_fast_forwards_while_held_and_keeps_the_focus() {
-        UiFixture f;
-        ui::MainWindow& w = f.start();
-        w.speed().setPercent(50);
-        QWidget* sink = child<QWidget>(w, "dummyedit");
-        QCOMPARE(w.focusWidget(), sink);
-        key(sink, QEvent::KeyPress, Qt::Key_Tab);
-        QVERIFY(w.fastForwarding());
-        QCOMPARE(f.m().pacer.speed(), Pacer::kUnlimited);
-        QCOMPARE(w.focusWidget(), sink);
-        w.speed().setPercent(200);  // chosen meanwhile: applies on release
-        QCOMPARE(f.m().pacer.speed(), Pacer::kUnlimited);
-        key(sink, QEvent::KeyRelease, Qt::Key_Tab);
-        QVERIFY(!w.fastForwarding());
-        QCOMPARE(f.m().pacer.speed(), 200);
-        QCOMPARE(f.keymatrix(), 0xFFFF);  // Tab is no calculator key
+        // In the main window and in the keypad, which passes the window's keys on.
+        for (const bool in_keypad : {false, true}) {
+            UiFixture f;
+            ui::MainWindow& w = f.start();
+            if (in_keypad) w.openKeypad();
+            w.speed().setPercent(50);
+            QWidget* sink = in_keypad ? child<QWidget>(w.keypad(), "dummyinbox") : child<QWidget>(w, "dummyedit");
+            QWidget* top = sink->window();
+            QCOMPARE(top->focusWidget(), sink);
+            key(sink, QEvent::KeyPress, Qt::Key_Tab);
+            QVERIFY(w.fastForwarding());
+            QCOMPARE(f.m().pacer.speed(), Pacer::kUnlimited);
+            QCOMPARE(top->focusWidget(), sink);
+            w.speed().setPercent(200);  // chosen meanwhile: applies on release
+            QCOMPARE(f.m().pacer.speed(), Pacer::kUnlimited);
+            key(sink, QEvent::KeyRelease, Qt::Key_Tab);
+            QVERIFY(!w.fastForwarding());
+            QCOMPARE(f.m().pacer.speed(), 200);
+            QCOMPARE(f.keymatrix(), 0xFFFF);  // Tab is no calculator key
+        }
     }
 
     void chosen_speed_is_kept_for_the_next_start() {
