@@ -55,9 +55,6 @@ Frontend& inert_frontend() {
 // The user's setting that turns resuming off.
 constexpr const char* kResumeKey = "resume/enabled";
 
-constexpr int kVkF11 = 0x7A;
-constexpr int kVkF12 = 0x7B;
-
 }  // namespace
 
 // The run face is the top-left corner of the debug face, so nothing but the
@@ -287,72 +284,6 @@ void MainWindow::refreshAfterRun() {
     disassemblyView_->showPc();
 }
 
-// ---------------------------------------------------------------- keys
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (handleDrop(watched, event)) return true;
-    // The window sees key-downs before its controls (and lets them go on).
-    // A key that a control ignores travels up to its parents; only its first
-    // receiver counts.
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-        // The keypad passes the window's own keys on to it.
-        auto* w = static_cast<QWidget*>(watched);
-        QWidget* top = w->window();
-        if (top == this || top == keypad_) {
-            QWidget* focus = top->focusWidget();
-            const bool first = focus ? w == focus : w == top;
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (first && key->key() == Qt::Key_Menu) {
-                showLcdMenu(screen_->mapToGlobal(screen_->rect().center()));
-                return true;
-            }
-            if (first && !key->isAutoRepeat()) windowKeyDown(vk_from_event(*key));
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void MainWindow::windowKeyDown(int vk) {
-    if (vk == kVkF11) {
-        if (controlPanel_->runModeAvailable()) controlPanel_->chooseRunMode();
-    } else if (vk == kVkF12) {
-        controlPanel_->chooseDebugMode();
-    } else if (vk == kVkPageUp) {
-        resetKeyboard();
-    }
-}
-
-void MainWindow::calculatorKeyDown(int vk, Qt::KeyboardModifiers modifiers) {
-    // Alt with a key is a command of the window, never a calculator key.
-    if ((modifiers & Qt::AltModifier) && vk != kVkAlt) return;
-    if (vk == kVkFastForward) setFastForward(true);
-    else if (vk == kVkOnKey) m_.set_on_key(true);
-    else keyboard_.key_down(m_.img().keymatrix, m_.ws.fastkeys != 0, vk);
-}
-
-void MainWindow::calculatorKeyUp(int vk) {
-    if (vk == kVkFastForward) setFastForward(false);
-    else if (vk == kVkOnKey) m_.set_on_key(false);
-    else keyboard_.key_up(m_.img().keymatrix, m_.ws.fastkeys != 0, vk);
-}
-
-void MainWindow::setFastForward(bool on) {
-    fastForward_ = on;
-    applySpeed();
-}
-
-void MainWindow::applySpeed() { m_.pacer.set_speed(fastForward_ ? Pacer::kUnlimited : speed_->percent()); }
-
-void MainWindow::showAchievedSpeed() { speed_->setAchieved(m_.pacer.achieved_percent()); }
-
-void MainWindow::focusCalculatorKeys() { keySink_->setFocus(Qt::OtherFocusReason); }
-
-void MainWindow::resetKeyboard() {
-    release_all_keys(m_.img().keymatrix);
-    m_.set_on_key(false);
-    focusCalculatorKeys();
-}
-
 // ---------------------------------------------------------------- shut-down
 
 bool MainWindow::resumeEnabled() const { return QSettings().value(kResumeKey, true).toBool(); }
@@ -430,48 +361,6 @@ void MainWindow::wait_until(TimePoint deadline) {
     wake.start(left);
     while (m.ws.stopflag == 0 && m.ws.quitflag == 0 && wake.isActive())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
-// ---------------------------------------------------------------- the other windows
-
-void MainWindow::openOptions() {
-    OptionsDialog& o = *optionsDialog_;
-    OptionsDialog::setCustomColors(m_.ws.fgcolor, m_.ws.bgcolor);
-    o.showSettings(m_.ws);
-    o.setResumeChecked(resumeEnabled());
-    o.exec();
-    if (o.cancelled() == 0) {
-        o.storeSettings(m_.ws);
-        setResumeEnabled(o.resumeChecked());
-        memoryDumpView_->updateScrollRange();
-        m_.img().keymatrix = 0xFFFF;  // the keyboard mode may have changed
-        lcd_build();
-        memoryDumpView_->refresh();
-        m_.lcd_redraw();
-        lcd_present();
-    }
-    focusCalculatorKeys();
-}
-
-void MainWindow::openKeypad() {
-    focusCalculatorKeys();
-    keypad_->attach(&m_.img().keymatrix, &m_.ws.fastkeys);
-    const bool opening = !keypad_->isVisible();
-    keypad_->show();
-    if (opening) placeKeypad();  // once shown, its frame is known
-    keypad_->raise();
-}
-
-void MainWindow::placeKeypad() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-    const std::optional<QRect> runFace = runFace_ ? std::optional<QRect>(frameGeometry()) : std::nullopt;
-    keypad_->move(keypad_position(area, keypad_->frameGeometry().size(), runFace));
-}
-
-void MainWindow::openHelp() {
-    aboutBox_->exec();
-    focusCalculatorKeys();
 }
 
 }  // namespace zantrel::ui

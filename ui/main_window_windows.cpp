@@ -1,0 +1,89 @@
+// The main window opens the other windows: options, keypad, help.
+#include "ui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTimer>
+#include <ctime>
+
+#include "core/machine.h"
+#include "files/resume_files.h"
+#include "ui/about_box.h"
+#include "ui/breakpoints_window.h"
+#include "ui/debug_actions.h"
+#include "ui/control_panel.h"
+#include "ui/disassembly_view.h"
+#include "ui/dual_input_dialog.h"
+#include "ui/fonts.h"
+#include "ui/flash_note.h"
+#include "ui/input_dialog.h"
+#include "ui/key_sink.h"
+#include "ui/keypad_placement.h"
+#include "ui/keypad_window.h"
+#include "ui/lcd_context_menu.h"
+#include "ui/lcd_screen.h"
+#include "ui/memory_dump_view.h"
+#include "ui/message.h"
+#include "ui/options_dialog.h"
+#include "ui/place.h"
+#include "ui/register_panel_view.h"
+#include "ui/search_window.h"
+#include "ui/speed_label.h"
+#include "ui/speed_setting.h"
+#include "ui/send_server.h"
+#include "ui/stack_view.h"
+#include "ui/view_settings.h"
+#include "ui/vk_map.h"
+
+namespace zantrel::ui {
+
+
+void MainWindow::openOptions() {
+    OptionsDialog& o = *optionsDialog_;
+    OptionsDialog::setCustomColors(m_.ws.fgcolor, m_.ws.bgcolor);
+    o.showSettings(m_.ws);
+    o.setResumeChecked(resumeEnabled());
+    o.exec();
+    if (o.cancelled() == 0) {
+        o.storeSettings(m_.ws);
+        setResumeEnabled(o.resumeChecked());
+        memoryDumpView_->updateScrollRange();
+        m_.img().keymatrix = 0xFFFF;  // the keyboard mode may have changed
+        lcd_build();
+        memoryDumpView_->refresh();
+        m_.lcd_redraw();
+        lcd_present();
+    }
+    focusCalculatorKeys();
+}
+
+void MainWindow::openKeypad() {
+    focusCalculatorKeys();
+    keypad_->attach(&m_.img().keymatrix, &m_.ws.fastkeys);
+    const bool opening = !keypad_->isVisible();
+    keypad_->show();
+    if (opening) placeKeypad();  // once shown, its frame is known
+    keypad_->raise();
+}
+
+void MainWindow::placeKeypad() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    const std::optional<QRect> runFace = runFace_ ? std::optional<QRect>(frameGeometry()) : std::nullopt;
+    keypad_->move(keypad_position(area, keypad_->frameGeometry().size(), runFace));
+}
+
+void MainWindow::openHelp() {
+    aboutBox_->exec();
+    focusCalculatorKeys();
+}
+
+}  // namespace zantrel::ui
