@@ -57,13 +57,14 @@ void after_run_slice(Machine& m, SliceTask& xfer);
 
 // Run: slices of 100,000 T-states with the breakpoint and the trap, until one
 // of them or stopflag ends it, or after `max_passes` passes (counted into
-// `passes_run` when given). After every
+// `passes_run` when given). Each slice starts when m.pacer says it is due
+// (at once while the transfer is busy: it counts slices). After every
 // slice the LCD is presented every frameskip slices while no variable transfer
 // is busy, and then the transfer takes its step. Leaves stopflag at 1.
 RunEnd debug_run(Machine& m, SliceTask& xfer, uint64_t max_passes = std::numeric_limits<uint64_t>::max(),
                  uint64_t* passes_run = nullptr);
 
-// Animate: one instruction per slice, with the interrupt every 1000; after
+// Animate (never paced): one instruction per slice, with the interrupt every 1000; after
 // each the LCD is presented, `refresh_views` runs and pending events are
 // processed. Leaves stopflag at 1.
 RunEnd debug_animate(Machine& m, const std::function<void()>& refresh_views);

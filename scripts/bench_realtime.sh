@@ -110,10 +110,11 @@ if [ -n "$desktop" ]; then
   # desktop_run SECONDS STATE: runs the desktop program offscreen for about
   # SECONDS of wall time, ends it by SIGTERM (it closes its window and saves
   # its state to STATE), and sets wall (s, from start to the signal), cpu
-  # (s) and ticks (interrupts counted by the demo ROM).
+  # (s) and ticks (interrupts counted by the demo ROM). Each run has a data
+  # folder of its own, so that neither resumes where the other ended.
   desktop_run() {
     local pid t0 t1 c
-    (cd "$desk_dir" && XDG_CONFIG_HOME="$busy_dir/config" QT_QPA_PLATFORM=offscreen exec "$desktop" --save-state-on-exit "$2" >/dev/null 2>&1) &
+    (cd "$desk_dir" && XDG_CONFIG_HOME="$busy_dir/config" XDG_DATA_HOME="$2.data" XDG_RUNTIME_DIR="$busy_dir" QT_QPA_PLATFORM=offscreen exec "$desktop" --save-state-on-exit "$2" >/dev/null 2>&1) &
     pid=$!
     t0=$(now_ns)
     sleep "$1"
